@@ -21,6 +21,11 @@ int usageError(QTextStream& err, const QString& problem);
 struct Session {
     /// Texts are measured by `measure`, by default as a fixed-pitch font in units.
     explicit Session(QTextStream& err, platform::TextMeasure* measure = nullptr);
+    /// Leaves the App to the end of the process, which follows every command: freeing a
+    /// full sheet string by string takes longer than reading it.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
     /// Opens the file by the program's own rule; false when it could not be read.
     bool open(const QString& path);
 
@@ -39,6 +44,9 @@ struct OutputOptions {
     bool values = false; // .csv: the displayed results instead of the formulas
     bool ansi = false;   // .csv, .txt: Windows-31J instead of UTF-16
 };
+/// Whether writing the output reads the display texts of the cells (the values of a CSV
+/// file, a TXT file); when it does not, a batch run need not make them.
+bool readsDisplays(const OutputOptions& options);
 /// What is wrong with the output's name and options, or nothing.
 std::optional<QString> checkOutput(const OutputOptions& options);
 /// Writes the used area by the output's extension; on failure says so on err. Returns the
