@@ -95,7 +95,7 @@ bool isFormula(const QString& text)
 
 void ShowCell(App& app, int c, int r)
 {
-    if (app.Displays == CellDisplays::None)
+    if (app.Displays == CellDisplays::None || !CanWriteCell(app.sheet, c, r))
         return;
     showCellWith(app, c, r, ParseNumberFormat(app.sheet.ColFormat[c].fmt));
 }

@@ -95,10 +95,26 @@ struct Sheet {
 
     Sheet();
 
+    /// Cell (c, r) exists: column 1..26, row 1..SheetRows.
+    bool contains(int c, int r) const
+    {
+        return c >= 1 && c <= MaxCols && r >= 1 && r <= SheetRows
+               && std::size_t(r) < CellText[c].size();
+    }
+
     bool hasLines(int c, int r) const
     {
         return CellLines[1][c][r] | CellLines[2][c][r] | CellLines[3][c][r] | CellLines[4][c][r];
     }
 };
+
+/// Whether a write into cell (c, r) may go ahead: outside the sheet it is refused (and
+/// asserted in debug builds), since the cell arrays end at SheetRows.
+inline bool CanWriteCell(const Sheet& sheet, int c, int r)
+{
+    const bool inside = sheet.contains(c, r);
+    Q_ASSERT_X(inside, "CanWriteCell", "a cell write outside the sheet");
+    return inside;
+}
 
 } // namespace core

@@ -11,6 +11,8 @@
 #include "platform/Ui.h"
 #include "print/PrintArea.h"
 
+#include <algorithm>
+
 namespace core {
 
 void ResizeSheet(App& app)
@@ -29,6 +31,20 @@ void ResizeSheet(App& app)
     }
     app.grid.rowCount = sheet.SheetRows + 1;
     app.ui().gridChanged(platform::GridChange::Layout);
+    // As a grid does when its rows shrink: nothing the view points at stays below the end.
+    GridState& g = app.grid;
+    const int last = std::max(1, sheet.SheetRows);
+    const GridState before = g;
+    g.row = std::min(g.row, last);
+    g.anchorRow = std::min(g.anchorRow, last);
+    g.topRow = std::min(g.topRow, last);
+    g.selection.top = std::min(g.selection.top, last);
+    g.selection.bottom = std::min(g.selection.bottom, last);
+    if (g.selection.top > g.row || g.selection.bottom < g.row || g.selection.left > g.col
+        || g.selection.right < g.col)
+        g.selection = CellBlock{g.col, g.col, g.row, g.row};
+    if (g.row != before.row || g.selection != before.selection || g.topRow != before.topRow)
+        app.ui().gridChanged(platform::GridChange::CurrentCell);
 }
 
 void ClearCells(App& app, bool full)

@@ -14,23 +14,27 @@ namespace edit {
 
 void CommitEntry(App& app, const QString& text)
 {
-    const QString stored = StoreEntry(app, text);
+    const std::optional<QString> stored = StoreEntry(app, text);
+    if (!stored)
+        return;
     calc::RecalcAll(app);
     if (app.grid.row == app.sheet.HeadingRow)
         core::RefreshColumnHeadings(app);
     app.ui().gridChanged(platform::GridChange::Cells);
-    core::ShowStatus(app, core::StripMark(stored));
+    core::ShowStatus(app, core::StripMark(*stored));
 }
 
-QString StoreEntry(App& app, const QString& text)
+std::optional<QString> StoreEntry(App& app, const QString& text)
 {
     core::Sheet& sheet = app.sheet;
     // The editor empties itself on leaving typing mode; the caller's text may be its copy.
     const QString typed = text;
     SetTypingMode(app, false);
-    sheet.Modified = true;
     const int c = app.grid.col;
     const int r = app.grid.row;
+    if (!core::CanWriteCell(sheet, c, r))
+        return std::nullopt;
+    sheet.Modified = true;
     SaveUndo(app, c, r);
     QString s = ClassifyEntry(app, typed, true);
     sheet.CellText[c][r] = s;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 struct App;
 
@@ -12,8 +13,8 @@ void CommitEntry(App& app, const QString& text);
 /// CommitEntry's part up to the recalculation: undo record, classification, stored text,
 /// display and used extent. For loops that enter many cells and recalculate once after
 /// the last (the sheet then is what an entry by entry recalculation leaves). Returns the
-/// stored text.
-QString StoreEntry(App& app, const QString& text);
+/// stored text; nullopt, with nothing changed, when the current cell is not in the sheet.
+std::optional<QString> StoreEntry(App& app, const QString& text);
 /// The stored form of a typed text; warns about unbalanced parentheses when warn is set.
 QString ClassifyEntry(App& app, const QString& text, bool warn);
 /// Upper-cases the ASCII letters of a formula outside double-quoted strings.

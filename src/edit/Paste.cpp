@@ -44,6 +44,8 @@ void setCurrentCell(App& app, int c, int r)
 void copyCell(App& app, int sc, int sr, int c, int r)
 {
     core::Sheet& sheet = app.sheet;
+    if (!core::CanWriteCell(sheet, c, r) || !sheet.contains(sc, sr))
+        return;
     sheet.CellText[c][r] = AdjustFormula(app, sc, sr, c - sc, r - sr);
     sheet.CellValue[c][r] = sheet.CellValue[sc][sr];
     core::ShowCell(app, c, r);

@@ -26,6 +26,8 @@ struct Run {
 void storeResultCell(App& app, const QString& text, int c, int r)
 {
     core::Sheet& sheet = app.sheet;
+    if (!core::CanWriteCell(sheet, c, r))
+        return;
     sheet.Modified = true;
     const QString stored = edit::ClassifyEntry(app, text, false);
     sheet.CellText[c][r] = stored;

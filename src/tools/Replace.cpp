@@ -38,6 +38,8 @@ bool replaceInCursorCell(App& app, const QString& before, bool warn)
     core::Sheet& sheet = app.sheet;
     const int c = d.col;
     const int r = d.row;
+    if (!core::CanWriteCell(sheet, c, r))
+        return false;
     const QString& stored = sheet.CellText[c][r];
     const QChar mark = stored.isEmpty() ? QChar() : stored.front();
     const QStringView s = core::WithoutLeadingMark(stored);

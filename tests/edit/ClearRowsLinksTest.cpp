@@ -137,6 +137,47 @@ TEST_F(ClearRowsLinksTest, TheRowCountCutsCellsLinesBreaksAndThePrintArea)
     EXPECT_EQ(sheet.SheetRows, core::MaxRows);
 }
 
+TEST_F(ClearRowsLinksTest, ShrinkingBringsTheCurrentCellSelectionAndCopySourceIntoTheSheet)
+{
+    type(1, 3, u"=B50"_s);
+    select(2, 45, 4, 55); // B45:D55, current cell B45
+    run(CommandId::Copy);
+    edit::MoveCurrentCell(app, 2, 50);
+    grid.selection = core::CellBlock{1, 3, 48, 60};
+    fakes.ui.rowCountDialog = [](int& rows) {
+        rows = 10;
+        return true;
+    };
+    run(CommandId::RowCount);
+    EXPECT_EQ(fakes.ui.cellNamePanel, u"B10");
+    EXPECT_EQ(grid.selection, (core::CellBlock{1, 3, 10, 10})); // A10:C10
+
+    // Typing goes into the last row, and a save writes only cells the sheet has.
+    type(grid.col, grid.row, u"zz"_s);
+    EXPECT_EQ(cell(2, 10), text(u"zz"));
+    EXPECT_EQ(sheet.LastRow, 10);
+    EXPECT_EQ(sheet.CellText[2].size(), 11u);
+
+    // The copied rows are gone: the paste says so and changes nothing.
+    fakes.ui.messages.clear();
+    run(CommandId::Paste);
+    EXPECT_EQ(fakes.ui.messageTexts(), QStringList{u"コピー元が指定されていません"_s});
+    EXPECT_EQ(cell(2, 10), text(u"zz"));
+}
+
+TEST_F(ClearRowsLinksTest, AnEntryOutsideTheSheetIsRefused)
+{
+    setRows(10);
+    grid.col = 2; // as a stale view might leave it
+    grid.row = 50;
+    sheet.Modified = false;
+    EXPECT_DEBUG_DEATH(edit::StoreEntry(app, u"zz"_s), "");
+#ifdef NDEBUG
+    EXPECT_EQ(sheet.LastRow, 0);
+    EXPECT_FALSE(sheet.Modified);
+#endif
+}
+
 TEST_F(ClearRowsLinksTest, LinksStartProgramsAndDocumentsWithoutAShell)
 {
     fakes.shell.targets.insert(u"/usr/bin/my tool"_s,
