@@ -45,13 +45,17 @@ int runPdf(const QStringList& args, QTextStream& err)
 {
     QStringList positional;
     bool area = false;
+    cli::ArgumentKinds kinds;
     for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == u"--area")
-            area = true;
-        else if (args[i].startsWith(u"--"))
-            return cli::usageError(err, QStringLiteral("unknown option: ") + args[i]);
-        else
+        const cli::ArgumentKinds::Kind kind = kinds.kindOf(args[i]);
+        if (kind == cli::ArgumentKinds::Value)
             positional.append(args[i]);
+        else if (kind == cli::ArgumentKinds::EndOfOptions)
+            continue;
+        else if (args[i] == u"--area")
+            area = true;
+        else
+            return cli::usageError(err, QStringLiteral("unknown option: ") + args[i]);
     }
     if (positional.size() != 2)
         return cli::usageError(err, QStringLiteral("pdf needs a file and the PDF to write"));
@@ -99,8 +103,14 @@ int runGraph(const QStringList& args, QTextStream& err)
     QStringList positional;
     // The graph window's first size: the main window's.
     QSize size(600, 360);
+    cli::ArgumentKinds kinds;
     for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == u"--size") {
+        const cli::ArgumentKinds::Kind kind = kinds.kindOf(args[i]);
+        if (kind == cli::ArgumentKinds::Value) {
+            positional.append(args[i]);
+        } else if (kind == cli::ArgumentKinds::EndOfOptions) {
+            continue;
+        } else if (args[i] == u"--size") {
             const std::optional<QSize> given =
                 i + 1 < args.size() ? parseSize(args[i + 1]) : std::nullopt;
             if (!given)
@@ -108,10 +118,8 @@ int runGraph(const QStringList& args, QTextStream& err)
                                                            "1..10000 pixels each"));
             size = *given;
             ++i;
-        } else if (args[i].startsWith(u"--")) {
-            return cli::usageError(err, QStringLiteral("unknown option: ") + args[i]);
         } else {
-            positional.append(args[i]);
+            return cli::usageError(err, QStringLiteral("unknown option: ") + args[i]);
         }
     }
     if (positional.size() != 2)

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cmath>
+
 #include <memory>
 #include <optional>
 #include <variant>
@@ -43,7 +45,8 @@ const char* const Help =
     "  mavix-cli cells FILE CELL...\n"
     "      Opens FILE, recalculates and prints one line per CELL (A1..Z32000):\n"
     "      CELL<TAB>VALUE<TAB>DISPLAY. VALUE is the cell's number with 17 significant\n"
-    "      digits (0 for texts and empty cells), or the error mark of a formula in error;\n"
+    "      digits (0 for texts and empty cells), or the error mark of a formula in error,\n"
+    "      or the text as typed for a number beyond the range of doubles (1e999);\n"
     "      DISPLAY is the text the grid shows, blanks included.\n"
     "  mavix-cli convert IN OUT [--values] [--ansi]\n"
     "      Opens IN and writes its used area to OUT, by OUT's extension: .mvx a worksheet,\n"
@@ -94,6 +97,9 @@ const char* const Help =
     "  --ignore-case    letters match in either case (full-width letters too)\n"
     "  --range A1:C10   the cells to look at (default: the used area)\n"
     "\n"
+    "A negative number such as -20 is a value, not an option; \"--\" ends the options,\n"
+    "so that any argument after it is a value (find s.mvx -- -x).\n"
+    "\n"
     "A FILE or IN ending in .mvx (any case) is read as a worksheet, any other as CSV\n"
     "(a byte-order mark for UTF-16 or UTF-8, else UTF-8 when valid, else Windows-31J).\n"
     "Texts are measured in a fixed-pitch font: half-width characters 1 unit, wide 2.\n"
@@ -116,24 +122,35 @@ QString cellLine(const App& app, const core::CellPos& pos)
     const bool inError = text.startsWith(u'=') &&
                          sheet.CellKind[pos.col][pos.row] == core::kindPending &&
                          calc::IsErrorMark(shown);
+    const double number = sheet.CellValue[pos.col][pos.row];
+    // A typed number beyond the range of doubles is shown as typed; so is its value here.
     const QString value =
-        inError ? shown : QString::asprintf("%.17g", sheet.CellValue[pos.col][pos.row]);
+        inError || !std::isfinite(number) ? shown : QString::asprintf("%.17g", number);
     return name + u'\t' + value + u'\t' + shown;
 }
 
 int runCells(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    if (args.size() < 3)
+    QStringList values;
+    ArgumentKinds kinds;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const ArgumentKinds::Kind kind = kinds.kindOf(args[i]);
+        if (kind == ArgumentKinds::Option)
+            return usageError(err, QStringLiteral("unknown option: ") + args[i]);
+        if (kind == ArgumentKinds::Value)
+            values.append(args[i]);
+    }
+    if (values.size() < 2)
         return usageError(err, QStringLiteral("cells needs a file and at least one cell"));
     std::vector<core::CellPos> cells;
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        const auto pos = parseCell(args[i]);
+    for (qsizetype i = 1; i < values.size(); ++i) {
+        const auto pos = parseCell(values[i]);
         if (!pos)
-            return usageError(err, QStringLiteral("not a cell name (A1..Z32000): ") + args[i]);
+            return usageError(err, QStringLiteral("not a cell name (A1..Z32000): ") + values[i]);
         cells.push_back(*pos);
     }
     Session session(err);
-    if (!session.open(args[1]))
+    if (!session.open(values[0]))
         return ExitFileError;
     for (const core::CellPos& pos : cells)
         out << cellLine(*session.app, pos) << '\n';
@@ -145,15 +162,19 @@ std::variant<std::pair<QString, OutputOptions>, QString> parseConvert(const QStr
 {
     OutputOptions options;
     QStringList paths;
+    ArgumentKinds kinds;
     for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == u"--values")
+        const ArgumentKinds::Kind kind = kinds.kindOf(args[i]);
+        if (kind == ArgumentKinds::Value)
+            paths.append(args[i]);
+        else if (kind == ArgumentKinds::EndOfOptions)
+            continue;
+        else if (args[i] == u"--values")
             options.values = true;
         else if (args[i] == u"--ansi")
             options.ansi = true;
-        else if (args[i].startsWith(u"--"))
-            return QStringLiteral("unknown option: ") + args[i];
         else
-            paths.append(args[i]);
+            return QStringLiteral("unknown option: ") + args[i];
     }
     if (paths.size() != 2)
         return QStringLiteral("convert needs an input and an output file");

@@ -34,6 +34,17 @@ bool Session::open(const QString& path)
     return app->sheet.FileName == path;
 }
 
+ArgumentKinds::Kind ArgumentKinds::kindOf(const QString& arg)
+{
+    if (m_ended)
+        return Value;
+    if (arg == u"--") {
+        m_ended = true;
+        return EndOfOptions;
+    }
+    return arg.size() > 1 && arg.startsWith(u'-') && !core::IsNumericText(arg) ? Option : Value;
+}
+
 std::optional<core::CellPos> parseCell(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^([A-Za-z])([0-9]{1,5})$"));

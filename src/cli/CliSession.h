@@ -35,6 +35,17 @@ struct Session {
     std::unique_ptr<App> app;
 };
 
+/// Tells a verb's options from its values, argument by argument: after "--" every argument
+/// is a value, and so is a number such as -20 or a lone "-".
+class ArgumentKinds {
+public:
+    enum Kind { Option, Value, EndOfOptions };
+    Kind kindOf(const QString& arg);
+
+private:
+    bool m_ended = false;
+};
+
 /// A cell name A1..Z32000, letters in either case.
 std::optional<core::CellPos> parseCell(const QString& name);
 

@@ -43,10 +43,16 @@ std::variant<ToolArgs, QString> parseArgs(const QStringList& args, bool searchOp
                                           bool withOutput)
 {
     ToolArgs parsed;
+    ArgumentKinds kinds;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (arg == u"--ignore-case") {
+        const ArgumentKinds::Kind kind = kinds.kindOf(arg);
+        if (kind == ArgumentKinds::EndOfOptions)
+            continue;
+        if (kind == ArgumentKinds::Value) {
+            parsed.positional.append(arg);
+        } else if (arg == u"--ignore-case") {
             parsed.ignoreCase = true;
         } else if (arg == u"--range" && hasValue) {
             parsed.range = args[++i];
@@ -62,10 +68,8 @@ std::variant<ToolArgs, QString> parseArgs(const QStringList& args, bool searchOp
             parsed.output.values = true;
         } else if (withOutput && arg == u"--ansi") {
             parsed.output.ansi = true;
-        } else if (arg.startsWith(u"-") && arg.size() > 1) {
-            return QStringLiteral("unknown option or missing value: ") + arg;
         } else {
-            parsed.positional.append(arg);
+            return QStringLiteral("unknown option or missing value: ") + arg;
         }
     }
     if (withOutput) {
@@ -179,8 +183,13 @@ int runSort(const QStringList& args, QTextStream& err)
     QString rows;
     int order = 0;
     int method = 0;
+    ArgumentKinds kinds;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
+        if (kinds.kindOf(arg) == ArgumentKinds::EndOfOptions) {
+            rest.append(args.mid(i)); // the tool options' parser sees the end too
+            break;
+        }
         if (arg == u"--key" && i + 1 < args.size()) {
             const QString letter = args[++i].toUpper();
             if (letter.size() != 1 || letter[0] < u'A' || letter[0] > u'Z')

@@ -96,6 +96,17 @@ TEST_F(CliTest, CellsPrintsValueAndDisplay)
                        u"Z32000\t0\t\n");
 }
 
+TEST_F(CliTest, CellsPrintsANumberBeyondDoublesAsTheGridShowsIt)
+{
+    const QString csv = write(QStringLiteral("big.csv"), "1e999,-1e999,1e308\n");
+    const CliRun run = cli({QStringLiteral("cells"), csv, QStringLiteral("A1"),
+                            QStringLiteral("B1"), QStringLiteral("C1")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, u"A1\t1e999\t1e999\n"
+                       u"B1\t-1e999\t-1e999\n"
+                       u"C1\t1e+308\t1E+308\n");
+}
+
 TEST_F(CliTest, CellsEvaluatesFormulas)
 {
     const QString csv =

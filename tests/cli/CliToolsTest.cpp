@@ -70,6 +70,33 @@ TEST_F(CliToolsTest, FindPrintsEveryMatchInSearchOrder)
     }
 }
 
+TEST_F(CliToolsTest, NegativeNumbersAndTextsAfterTwoDashesAreValues)
+{
+    testfiles::WriteFile(dir.filePath(u"signs.csv"_s), "-20,-x\n5,--y\n");
+    const QString signs = dir.filePath(u"signs.csv"_s);
+    struct Case {
+        QStringList args;
+        QString out;
+    };
+    const Case cases[] = {
+        {{u"find"_s, signs, u"-20"_s, u"--number"_s, u"--cond"_s, u"="_s}, u"A1\t-20\n"_s},
+        {{u"find"_s, signs, u"--number"_s, u"--cond"_s, u"<"_s, u"-1.5"_s}, u"A1\t-20\n"_s},
+        {{u"find"_s, signs, u"--"_s, u"-x"_s}, u"B1\t-x\n"_s},
+        {{u"find"_s, u"--cond"_s, u"="_s, u"--"_s, signs, u"--y"_s}, u"B2\t--y\n"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.out);
+    }
+    EXPECT_EQ(cli({u"replace"_s, signs, u"-20"_s, u"-30"_s, u"-o"_s, u"r.csv"_s}).status, 0);
+    EXPECT_EQ(cli({u"sort"_s, signs, u"--key"_s, u"B"_s, u"-o"_s, u"s.csv"_s, u"--"_s}).status, 0);
+    EXPECT_EQ(csvText(u"r.csv"_s), u"-30,-x\r\n5,--y\r\n"_s);
+    // Before "--" a dash still starts an option.
+    EXPECT_EQ(cli({u"find"_s, signs, u"-x"_s}).status, 2);
+}
+
 TEST_F(CliToolsTest, ExtractKeepsTheMatchingRowsAndWritesThem)
 {
     const CliRun run = cli({u"extract"_s, csv, u"pie"_s, u"-o"_s, u"pies.csv"_s});
