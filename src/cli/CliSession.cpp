@@ -23,9 +23,21 @@ Session::Session(QTextStream& err, platform::TextMeasure* measure)
     core::ResetSheetState(*app);
 }
 
+namespace {
+
+/// Sessions' states left to the end of the process: a pointer from static storage keeps them
+/// reachable, so a leak checker tells them from real leaks.
+struct ParkedApp {
+    App* app;
+    ParkedApp* next;
+};
+ParkedApp* parked = nullptr;
+
+} // namespace
+
 Session::~Session()
 {
-    (void)app.release();
+    parked = new ParkedApp{app.release(), parked};
 }
 
 bool Session::open(const QString& path)

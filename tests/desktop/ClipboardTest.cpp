@@ -6,9 +6,10 @@
 #include "edit/Entry.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/qt/QtClipboard.h"
+#include "Waiting.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -48,7 +49,9 @@ protected:
     const QString& cell(int c, int r) const { return app->sheet.CellText[c][r]; }
     /// The copy command as a user's key press runs it: the X server time that the clipboard
     /// claim carries is the time of that key press, later than the claims of the programs
-    /// that copied before. A window's property change gives this program that time here.
+    /// that copied before. A window's property change gives this program that time here;
+    /// until its event has arrived the claim is refused, so the copy is tried again until
+    /// this program owns the clipboard.
     void copy()
     {
         static QWidget* window = [] {
@@ -57,10 +60,13 @@ protected:
             w->show();
             return w;
         }();
-        window->setWindowTitle(QString::number(++m_titles));
-        for (int i = 0; i < 10; ++i)
+        const bool owned = testwait::Until([&] {
+            window->setWindowTitle(QString::number(++m_titles));
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        commands::RunCommand(*app, CommandId::Copy);
+            commands::RunCommand(*app, CommandId::Copy);
+            return QGuiApplication::clipboard()->ownsClipboard();
+        });
+        ASSERT_TRUE(owned) << "the clipboard stayed with another program";
     }
 
     /// Runs a program to its end while this one keeps answering for the clipboard.
@@ -69,25 +75,20 @@ protected:
     {
         QProcess process;
         process.start(program, arguments);
-        EXPECT_TRUE(process.waitForStarted()) << program.toStdString();
+        EXPECT_TRUE(process.waitForStarted(testwait::LimitMs)) << program.toStdString();
         process.write(input);
         process.closeWriteChannel();
-        QElapsedTimer waited;
-        waited.start();
-        while (process.state() != QProcess::NotRunning && waited.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(testwait::Until([&] {
             process.waitForFinished(10);
-        }
+            return process.state() == QProcess::NotRunning;
+        })) << program.toStdString();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         return process.readAllStandardOutput();
     }
     /// Waits until the clipboard shows the text another program put there.
     void waitForClipboardText(const QString& text)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (clipboard.text() != text && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        testwait::Until([&] { return clipboard.text() == text; });
         ASSERT_EQ(clipboard.text(), text);
     }
 
@@ -104,7 +105,7 @@ TEST_F(ClipboardTest, ACopyInASecondRunningProgramIsATextPasteHere)
 {
     QProcess peer;
     peer.start(QStringLiteral(MAVIX_CLIP_PEER), {u"=1+1"_s, u"x"_s});
-    ASSERT_TRUE(peer.waitForReadyRead(10000));
+    ASSERT_TRUE(peer.waitForReadyRead(testwait::LimitMs));
     ASSERT_EQ(peer.readLine().trimmed(), "copied");
     waitForClipboardText(u"         2\tx\r\n"_s);
     pasteAt(3, 3);
@@ -113,7 +114,7 @@ TEST_F(ClipboardTest, ACopyInASecondRunningProgramIsATextPasteHere)
     EXPECT_EQ(cell(4, 3), u"\bx");
     EXPECT_EQ(fakes.ui.lastStatus(), u"貼り付け処理終了.");
     peer.closeWriteChannel();
-    EXPECT_TRUE(peer.waitForFinished(5000));
+    EXPECT_TRUE(peer.waitForFinished(testwait::LimitMs));
 
     // A copy made here comes back as an internal paste: the formula follows.
     enter(1, 1, u"5"_s);

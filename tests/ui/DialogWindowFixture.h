@@ -11,13 +11,19 @@
 #include <deque>
 #include <functional>
 
-/// A step acting in the next modal dialog of type D.
+/// A step acting in the next modal dialog of type D, once it is the active window (as a
+/// user's keys reach it only then). The offscreen platform does not give the activation
+/// back to a dialog whose own dialog closed; a window manager would, so the step asks.
 template <typename D> ModalScript::Step in(std::function<void(D*)> act)
 {
     return [act](QWidget* modal) {
         auto* dialog = dynamic_cast<D*>(modal);
         if (!dialog)
             return false;
+        if (!dialog->isActiveWindow()) {
+            dialog->activateWindow();
+            return false;
+        }
         act(dialog);
         return true;
     };
@@ -68,13 +74,17 @@ protected:
         ModalScript script(std::move(steps));
         QString leftOver;
         QTimer guard;
-        int idle = 0;
+        QDeadlineTimer idle(testwait::LimitMs / 4);
         guard.setInterval(10);
         QObject::connect(&guard, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             // Left over after the last step, or after the script gave up on a dialog: closed,
             // so that the test fails instead of hanging.
-            if (!modal || !(script.finished() || script.gaveUp()) || ++idle < 300)
+            if (!modal || !(script.finished() || script.gaveUp())) {
+                idle = QDeadlineTimer(testwait::LimitMs / 4);
+                return;
+            }
+            if (!idle.hasExpired())
                 return;
             auto* box = qobject_cast<QMessageBox*>(modal);
             leftOver = box ? box->text() : modal->windowTitle();

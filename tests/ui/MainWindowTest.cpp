@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, WakeupTimerRunsOnceAfterTheFirstActivationOnlyWithArgumen
     auto window = makeWindow(options);
     AutoAnswerBoxes boxes;
     window->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->app().grid.row == 2; }, 2000));
+    ASSERT_TRUE(testwait::Until([&] { return window->app().grid.row == 2; }));
     EXPECT_EQ(window->app().grid.col, 2);
     // Later activations do not start it again.
     window->FormActivate();
@@ -278,9 +278,7 @@ TEST_F(MainWindowTest, ClosingDuringALongLoopWaitsForItsEnd)
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(window->buttonAction(2)->isEnabled());
-    for (int i = 0; i < 200 && window->isVisible(); ++i)
-        QTest::qWait(10);
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(testwait::Until([&] { return !window->isVisible(); }));
     EXPECT_TRUE(fakes.help.calls.contains(QStringLiteral("close")));
 }
 

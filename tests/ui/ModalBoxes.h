@@ -3,7 +3,10 @@
 // Answers the next modal message box of a widget test, the way a user would: by clicking
 // one of its buttons.
 
+#include "Waiting.h"
+
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -20,17 +23,17 @@ struct SeenBox {
     QString defaultButton;
 };
 
-/// Calls act once with the next modal widget of type W; gives up after a few seconds, so a
-/// test fails instead of hanging.
+/// Calls act once with the next modal widget of type W; gives up after the suite's wait
+/// limit, so a test fails instead of hanging.
 template <typename W>
 void onNextModal(std::function<void(W*)> act)
 {
     auto* timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
+    const QDeadlineTimer deadline(testwait::LimitMs);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
+    QObject::connect(timer, &QTimer::timeout, [timer, deadline, act] {
         auto* widget = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!widget && ++*waited <= 500)
+        if (!widget && !deadline.hasExpired())
             return;
         // Deleting waits for the outer event loop; the timer must not fire meanwhile.
         timer->stop();

@@ -4,11 +4,14 @@
 // when its turn comes, as a user works through one dialog after the other.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
 #include <functional>
+
+#include "Waiting.h"
 
 class ModalScript {
 public:
@@ -17,6 +20,7 @@ public:
 
     explicit ModalScript(std::deque<Step> steps)
         : m_steps(std::move(steps))
+        , m_deadline(testwait::LimitMs)
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
@@ -37,7 +41,7 @@ private:
                 m_timer.stop();
             return;
         }
-        if (++m_ticks > 500) {
+        if (m_deadline.hasExpired()) {
             // A dialog that never gets its answer fails the test instead of hanging it.
             m_gaveUp = true;
             m_timer.stop();
@@ -55,6 +59,6 @@ private:
 
     std::deque<Step> m_steps;
     QTimer m_timer;
-    int m_ticks = 0;
+    QDeadlineTimer m_deadline;
     bool m_gaveUp = false;
 };

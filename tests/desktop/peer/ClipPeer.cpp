@@ -11,6 +11,9 @@
 #include "platform/qt/QtClipboard.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QWidget>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <unistd.h>
@@ -31,7 +34,19 @@ int main(int argc, char** argv)
     }
     app.grid.col = 1;
     app.grid.selection = core::CellBlock{1, int(entries.size()), 1, 1};
-    commands::RunCommand(app, commands::CommandId::Copy);
+    // A claim older than the current owner's is refused; a window's property change brings
+    // a newer X server time, so the copy is tried again until this program owns it.
+    QWidget window;
+    window.resize(10, 10);
+    window.show();
+    const QDeadlineTimer deadline(60000);
+    for (int round = 0; !deadline.hasExpired(); ++round) {
+        commands::RunCommand(app, commands::CommandId::Copy);
+        if (QGuiApplication::clipboard()->ownsClipboard())
+            break;
+        window.setWindowTitle(QString::number(round));
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     std::printf("copied\n");
     std::fflush(stdout);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
