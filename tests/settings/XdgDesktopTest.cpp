@@ -1,5 +1,7 @@
 // Associations and menu entries written into a temporary home folder, checked with the
-// desktop's own tools: xdg-mime, xdg-open, gio and desktop-file-validate.
+// desktop's own tools: xdg-mime, xdg-open, gio and desktop-file-validate. The tools see the
+// folders of the test only: the system's data folder holds the base MIME database and
+// another spreadsheet that handles text/csv, whatever is installed on the machine.
 #include "platform/qt/XdgDesktop.h"
 
 #include <QDir>
@@ -9,13 +11,42 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 class XdgDesktopTest : public ::testing::Test {
 protected:
-    XdgDesktopTest() { QDir().mkpath(path(u"Mavix Tools"_s)); }
+    XdgDesktopTest()
+    {
+        recordingProgram(u"Mavix Tools/mavix"_s, path(u"arguments"_s));
+        write(u"system/applications/othercalc.desktop"_s,
+              u"[Desktop Entry]\nType=Application\nName=Other Calc\nExec=true %f\n"
+              u"MimeType=text/csv;\n"_s);
+        write(u"system/applications/mimeinfo.cache"_s,
+              u"[MIME Cache]\ntext/csv=othercalc.desktop;\n"_s);
+    }
+
+    /// The base MIME database of shared-mime-info, built once for the suite.
+    static void SetUpTestSuite()
+    {
+        baseData = std::make_unique<QTemporaryDir>();
+        const QString packages = baseData->filePath(u"mime/packages"_s);
+        ASSERT_TRUE(QDir().mkpath(packages));
+        ASSERT_TRUE(QFile::copy(u"/usr/share/mime/packages/freedesktop.org.xml"_s,
+                                packages + u"/freedesktop.org.xml"_s));
+        QProcess update;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PKGSYSTEM_ENABLE_FSYNC"_s, u"0"_s);
+        env.insert(u"XDG_DATA_DIRS"_s, baseData->path());
+        update.setProcessEnvironment(env);
+        update.start(u"update-mime-database"_s, {baseData->filePath(u"mime"_s)});
+        ASSERT_TRUE(update.waitForFinished(60000));
+        ASSERT_EQ(update.exitCode(), 0) << update.readAllStandardError().toStdString();
+    }
+    static void TearDownTestSuite() { baseData.reset(); }
 
     QString path(const QString& relative) const { return home.filePath(relative); }
     QString read(const QString& relative) const
@@ -45,7 +76,8 @@ protected:
         env.insert(u"HOME"_s, home.path());
         env.insert(u"XDG_DATA_HOME"_s, path(u".local/share"_s));
         env.insert(u"XDG_CONFIG_HOME"_s, path(u".config"_s));
-        env.insert(u"XDG_DATA_DIRS"_s, path(u"system"_s) + u":/usr/share"_s);
+        env.insert(u"XDG_DATA_DIRS"_s, path(u"system"_s) + u':' + baseData->path());
+        env.insert(u"XDG_CONFIG_DIRS"_s, path(u"system-config"_s));
         env.insert(u"DISPLAY"_s, u":999"_s); // xdg-open looks for a default program only then
         QProcess process;
         process.setProcessEnvironment(env);
@@ -79,6 +111,7 @@ protected:
         return {mvx, csv, program, u"Mavix のワークシート"_s};
     }
 
+    static inline std::unique_ptr<QTemporaryDir> baseData;
     QTemporaryDir home;
     QString program = path(u"Mavix Tools/mavix"_s);
     platform::XdgDesktop desktop{folders(), program};
@@ -91,11 +124,9 @@ TEST_F(XdgDesktopTest, OnlyCsvMakesTheProgramTheCsvDefaultAndLeavesWorksheetsAlo
               u"[Default Applications]\ntext/csv=mavix.desktop;\n");
     EXPECT_EQ(read(u".local/share/mime/packages/x-mavix.xml"_s), u"(none)");
     EXPECT_EQ(read(u".local/share/applications/mavix.desktop"_s),
-              u"[Desktop Entry]\nType=Application\nName=Mavix\n"
-              u"Exec=\""_s
-                  + program
-                  + u"\" %f\nMimeType=text/csv;\nNoDisplay=true\n"
-                    u"Terminal=false\n"_s);
+              u"[Desktop Entry]\nType=Application\nName=Mavix\nExec="_s
+                  + path(u".local/share/mavix/bin/mavix"_s)
+                  + u" %f\nMimeType=text/csv;\nNoDisplay=true\nTerminal=false\n"_s);
     EXPECT_EQ(tool(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"text/csv"_s}), u"mavix.desktop");
     EXPECT_EQ(tool(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"application/x-mavix"_s}), u"");
     EXPECT_EQ(
@@ -157,6 +188,7 @@ TEST_F(XdgDesktopTest, RemovalTakesBackTheCsvDefaultOnlyWhileItNamesTheProgram)
         EXPECT_EQ(read(u".local/share/applications/mavix.desktop"_s), u"(none)");
         EXPECT_EQ(read(u".local/share/mime/packages/x-mavix.xml"_s), u"(none)");
     }
+    EXPECT_FALSE(QFileInfo::exists(path(u".local/share/mavix"_s))); // the program's link
     write(u"Book.mvx"_s, u"[Mavix],4.00\n"_s);
     EXPECT_NE(tool(u"xdg-mime"_s, {u"query"_s, u"filetype"_s, path(u"Book.mvx"_s)}),
               u"application/x-mavix");
@@ -164,18 +196,22 @@ TEST_F(XdgDesktopTest, RemovalTakesBackTheCsvDefaultOnlyWhileItNamesTheProgram)
 
 TEST_F(XdgDesktopTest, TheOpenCommandStartsTheProgramWithTheDocumentWhereverItLies)
 {
-    // gio reads the Exec line as the desktop entry format says; the program path needs
-    // its quoting.
+    // gio reads the Exec line as the desktop entry format says; xdg-open outside a desktop
+    // session takes its first word for the program. A path that needs quoting is named by
+    // a link that needs none.
     struct Case {
         const char16_t* program;
-        const char16_t* exec;
+        bool linked;
     };
     const Case cases[] = {
-        {u"bin/mavix", u"Exec=%1/bin/mavix %f"},
-        {u"Mavix Tools/mavix", u"Exec=\"%1/Mavix Tools/mavix\" %f"},
-        {u"it's $HOME/mavix", u"Exec=\"%1/it's \\\\$HOME/mavix\" %f"},
+        {u"bin/mavix", false},
+        {u"Mavix Tools/mavix", true},
+        {u"it's $HOME/mavix", true},
+        {u"100%/mavix", true},
     };
     const QString record = path(u"arguments"_s);
+    const QString link = path(u".local/share/mavix/bin/mavix"_s);
+    const QString document = path(u"Book 1.csv"_s);
     write(u"Book 1.csv"_s, u"1,2\n"_s);
     for (const Case& c : cases) {
         const QString program = recordingProgram(QString::fromUtf16(c.program), record);
@@ -184,12 +220,19 @@ TEST_F(XdgDesktopTest, TheOpenCommandStartsTheProgramWithTheDocumentWhereverItLi
         ASSERT_TRUE(at.associate({false, true, program, {}}));
         const QString entryFile = u".local/share/applications/mavix.desktop"_s;
         const QString entry = path(entryFile);
-        EXPECT_TRUE(read(entryFile).contains(QString::fromUtf16(c.exec).arg(home.path()) + u'\n'))
+        EXPECT_TRUE(
+            read(entryFile).contains(u"\nExec="_s + (c.linked ? link : program) + u" %f\n"_s))
             << read(entryFile).toStdString();
+        EXPECT_EQ(QFileInfo(link).isSymLink() ? QFileInfo(link).symLinkTarget() : QString(),
+                  c.linked ? program : QString());
         EXPECT_EQ(tool(u"desktop-file-validate"_s, {entry}), u"");
-        QFile::remove(record);
-        EXPECT_EQ(tool(u"gio"_s, {u"launch"_s, entry, path(u"Book 1.csv"_s)}), u"");
-        EXPECT_EQ(recorded(), path(u"Book 1.csv"_s) + u'\n');
+        for (const QStringList& command :
+             {QStringList{u"gio"_s, u"launch"_s, entry, document}, {u"xdg-open"_s, document}}) {
+            SCOPED_TRACE(command.first().toStdString());
+            QFile::remove(record);
+            EXPECT_EQ(tool(command.first(), command.mid(1)), u"");
+            EXPECT_EQ(recorded(), document + u'\n');
+        }
     }
 }
 

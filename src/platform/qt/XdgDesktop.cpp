@@ -153,6 +153,11 @@ QString XdgDesktop::entryPath() const
     return applicationsFolder() + u'/' + QString::fromUtf16(EntryId);
 }
 
+QString XdgDesktop::launcherPath() const
+{
+    return m_folders.dataHome + QStringLiteral("/mavix/bin/mavix");
+}
+
 QString XdgDesktop::menuFilePath() const
 {
     return m_folders.configHome + QStringLiteral("/menus/") + m_folders.menuPrefix
@@ -274,13 +279,36 @@ QStringList XdgDesktop::defaultTypes() const
     return types;
 }
 
+QString XdgDesktop::launcher(const QString& program) const
+{
+    removeLauncher();
+    const QString link = launcherPath();
+    if (ExecValue(program, {}) == program || ExecValue(link, {}) != link)
+        return program;
+    // Without the link the entry still serves the desktops that read it whole.
+    if (!QDir().mkpath(QFileInfo(link).absolutePath()) || !QFile::link(program, link))
+        return program;
+    return link;
+}
+
+void XdgDesktop::removeLauncher() const
+{
+    const QFileInfo link(launcherPath());
+    // A file of someone else's there is left alone.
+    if (!link.isSymLink() || !QFile::remove(link.filePath()))
+        return;
+    const QString bin = link.absolutePath();
+    if (QDir().rmdir(bin))
+        QDir().rmdir(QFileInfo(bin).absolutePath());
+}
+
 bool XdgDesktop::writeEntry(const QString& program)
 {
     QString types;
     for (const QString& type : defaultTypes())
         types += type + u';';
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Mavix\nExec=")
-        + ExecValue(program, {}) + QStringLiteral(" %f\nMimeType=") + types
+        + ExecValue(launcher(program), {}) + QStringLiteral(" %f\nMimeType=") + types
         + QStringLiteral("\nNoDisplay=true\nTerminal=false\n");
     return writeText(entryPath(), entry);
 }
@@ -304,6 +332,7 @@ void XdgDesktop::removeAssociation()
     // Another program made the default since: it is left as it is.
     setDefault(QString::fromUtf16(CsvType), false);
     QFile::remove(entryPath());
+    removeLauncher();
 }
 
 std::optional<QString> XdgDesktop::openWithDefault(const QString& path,

@@ -9,7 +9,9 @@ namespace platform {
 /// - the worksheet file type application/x-mavix with the glob *.mvx: mime/packages/
 ///   x-mavix.xml in the user's MIME database, rebuilt by update-mime-database;
 /// - the program's entry that opens documents: applications/mavix.desktop, kept out of
-///   the menus, listing the types the program is the default for;
+///   the menus, listing the types the program is the default for; a program whose path
+///   needs quoting is named there by the link mavix/bin/mavix, since xdg-utils outside a
+///   desktop session take the first word of the command for the program;
 /// - the defaults: [Default Applications] of the user's mimeapps.list;
 /// - the menu folder applications/Mavix with one .desktop file per entry, shown as the
 ///   submenu "Mavix" by menus/applications-merged/Mavix.menu and
@@ -58,11 +60,16 @@ private:
     QString mimeFolder() const;
     QString mimeappsPath() const;
     QString entryPath() const;
+    QString launcherPath() const;
     QString menuFilePath() const;
     QString directoryFilePath() const;
     bool registerWorksheetType(const QString& description);
     bool setDefault(const QString& type, bool add);
     bool writeEntry(const QString& program);
+    /// The program as the entry names it: itself, or the link made to it when its path
+    /// needs quoting and the link's does not.
+    QString launcher(const QString& program) const;
+    void removeLauncher() const;
     /// The types whose default names the program's entry now.
     QStringList defaultTypes() const;
     bool updateMimeDatabase() const;
