@@ -268,9 +268,8 @@ TEST_F(XdgDesktopTest, XdgOpenStartsTheProgramOnAWorksheet)
 
 TEST_F(XdgDesktopTest, MenuEntriesShowAsTheSubmenuMavix)
 {
-    const QString folder = desktop.menuFolder(false);
+    const QString folder = desktop.menuFolder();
     EXPECT_EQ(folder, path(u".local/share/applications/Mavix"_s));
-    EXPECT_EQ(desktop.menuFolder(true), path(u"system/applications/Mavix"_s));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString tools = path(u"Mavix Tools"_s);
     ASSERT_TRUE(desktop.createMenuEntry(folder, u"Mavix"_s, program, {}, tools));
@@ -291,6 +290,9 @@ TEST_F(XdgDesktopTest, MenuEntriesShowAsTheSubmenuMavix)
         << read(menu).toStdString();
     EXPECT_EQ(tool(u"xmllint"_s, {u"--noout"_s, path(menu)}), u"");
 
+    EXPECT_TRUE(desktop.removeMenuEntry(folder, u"Mavixのヘルプ"_s));
+    EXPECT_TRUE(desktop.removeMenuEntry(folder, u"Mavixのヘルプ"_s)); // gone already
+    EXPECT_EQ(read(u".local/share/applications/Mavix/Mavixのヘルプ.desktop"_s), u"(none)");
     desktop.removeMenu();
     EXPECT_EQ(read(menu), u"(none)");
     EXPECT_EQ(read(u".local/share/desktop-directories/Mavix.directory"_s), u"(none)");

@@ -347,10 +347,9 @@ std::optional<QString> XdgDesktop::openWithDefault(const QString& path,
     return QString::number(int(opener.error())) + u':' + opener.errorString();
 }
 
-QString XdgDesktop::menuFolder(bool allUsers) const
+QString XdgDesktop::menuFolder() const
 {
-    const QString data = allUsers ? m_folders.dataDirs.value(0) : m_folders.dataHome;
-    return data.isEmpty() ? QString() : data + QStringLiteral("/applications/Mavix");
+    return applicationsFolder() + QStringLiteral("/Mavix");
 }
 
 bool XdgDesktop::createMenuEntry(const QString& folder, const QString& name, const QString& program,
@@ -364,6 +363,12 @@ bool XdgDesktop::createMenuEntry(const QString& folder, const QString& name, con
         && writeText(directoryFilePath(),
                      QStringLiteral("[Desktop Entry]\nType=Directory\nName=Mavix\n"))
         && writeMenuFile(folder);
+}
+
+bool XdgDesktop::removeMenuEntry(const QString& folder, const QString& name)
+{
+    const QString file = folder + u'/' + name + QStringLiteral(".desktop");
+    return QFile::remove(file) || !QFileInfo::exists(file);
 }
 
 bool XdgDesktop::writeMenuFile(const QString& folder) const

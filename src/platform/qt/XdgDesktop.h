@@ -22,7 +22,7 @@ public:
     struct Folders {
         QString dataHome;     // XDG_DATA_HOME
         QString configHome;   // XDG_CONFIG_HOME
-        QStringList dataDirs; // XDG_DATA_DIRS; the first one is all users' menu
+        QStringList dataDirs; // XDG_DATA_DIRS
         QString menuPrefix;   // XDG_MENU_PREFIX
     };
     /// The folders the environment names, with the freedesktop.org defaults.
@@ -38,9 +38,10 @@ public:
     void removeAssociation() override;
     std::optional<QString> openWithDefault(const QString& path,
                                            const QString& workingFolder) override;
-    QString menuFolder(bool allUsers) const override;
+    QString menuFolder() const override;
     bool createMenuEntry(const QString& folder, const QString& name, const QString& program,
                          const QStringList& arguments, const QString& workingFolder) override;
+    bool removeMenuEntry(const QString& folder, const QString& name) override;
     void removeMenu() override;
 
     /// The Exec value of a desktop entry: each argument quoted where the entry format
