@@ -24,6 +24,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mavix"));
     QApplication::setWindowIcon(ui::ProgramIcon());
+    // Desktops that take a window's icon from its desktop entry find the program's own.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mavix"));
     // Qt's own dialogs and buttons speak Japanese, as the rest of the program.
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_ja"),

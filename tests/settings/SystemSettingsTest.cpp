@@ -372,6 +372,7 @@ TEST_F(SystemSettingsTest, UninstallTakesOnlyWhatTheProgramWrote)
         EXPECT_EQ(QFileInfo::exists(at(u"data/applications/Mavix")), userFile);
         EXPECT_FALSE(QFileInfo::exists(at(u"data/applications/mavix.desktop")));
         EXPECT_FALSE(QFileInfo::exists(at(u"config/menus/applications-merged/Mavix.menu")));
+        EXPECT_FALSE(QFileInfo::exists(at(u"data/icons/hicolor/16x16/apps/mavix.png")));
     }
 }
 

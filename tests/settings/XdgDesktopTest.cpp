@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -126,7 +127,7 @@ TEST_F(XdgDesktopTest, OnlyCsvMakesTheProgramTheCsvDefaultAndLeavesWorksheetsAlo
     EXPECT_EQ(read(u".local/share/applications/mavix.desktop"_s),
               u"[Desktop Entry]\nType=Application\nName=Mavix\nExec="_s
                   + path(u".local/share/mavix/bin/mavix"_s)
-                  + u" %f\nMimeType=text/csv;\nNoDisplay=true\nTerminal=false\n"_s);
+                  + u" %f\nMimeType=text/csv;\nIcon=mavix\nNoDisplay=true\nTerminal=false\n"_s);
     EXPECT_EQ(tool(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"text/csv"_s}), u"mavix.desktop");
     EXPECT_EQ(tool(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"application/x-mavix"_s}), u"");
     EXPECT_EQ(
@@ -266,6 +267,50 @@ TEST_F(XdgDesktopTest, XdgOpenStartsTheProgramOnAWorksheet)
     EXPECT_EQ(recorded(), path(u"Book.mvx"_s) + u'\n');
 }
 
+TEST_F(XdgDesktopTest, TheProgramsIconIsInTheUsersThemeWhileAnEntryNamesIt)
+{
+    // What the icon theme holds: each size's picture as the desktop reads it.
+    const auto icons = [this] {
+        QStringList found;
+        for (const int size : {16, 32, 48, 64, 128, 256}) {
+            const QString folder = u"%1x%1"_s.arg(size);
+            const QImage image(
+                path(u".local/share/icons/hicolor/"_s + folder + u"/apps/mavix.png"_s));
+            found.append(image.isNull() ? folder + u" none"_s
+                                        : folder + u' ' + QString::number(image.width()) + u'x'
+                                 + QString::number(image.height()));
+        }
+        const QString svg = read(u".local/share/icons/hicolor/scalable/apps/mavix.svg"_s);
+        found.append(svg.contains(u"<svg"_s) ? u"scalable"_s : u"scalable none"_s);
+        return found;
+    };
+    const QStringList none{u"16x16 none"_s,   u"32x32 none"_s,   u"48x48 none"_s,   u"64x64 none"_s,
+                           u"128x128 none"_s, u"256x256 none"_s, u"scalable none"_s};
+    const QStringList all{u"16x16 16x16"_s, u"32x32 32x32"_s,     u"48x48 48x48"_s,
+                          u"64x64 64x64"_s, u"128x128 128x128"_s, u"256x256 256x256"_s,
+                          u"scalable"_s};
+    EXPECT_EQ(icons(), none);
+    ASSERT_TRUE(desktop.associate(association(true, true)));
+    EXPECT_EQ(icons(), all);
+    const QString folder = desktop.menuFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(desktop.createMenuEntry(folder, u"Mavix"_s, program, {}, path(u"Mavix Tools"_s)));
+    for (const QString& file : {u".local/share/applications/mavix.desktop"_s,
+                                u".local/share/applications/Mavix/Mavix.desktop"_s,
+                                u".local/share/desktop-directories/Mavix.directory"_s}) {
+        EXPECT_TRUE(read(file).contains(u"\nIcon=mavix\n"_s)) << file.toStdString();
+        EXPECT_EQ(tool(u"desktop-file-validate"_s, {path(file)}), u"") << file.toStdString();
+    }
+
+    // The menu still names the icon after the association went; the uninstall's last step
+    // takes it.
+    desktop.removeAssociation();
+    EXPECT_EQ(icons(), all);
+    ASSERT_TRUE(desktop.removeMenuEntry(folder, u"Mavix"_s));
+    desktop.removeMenu();
+    EXPECT_EQ(icons(), none);
+}
+
 TEST_F(XdgDesktopTest, MenuEntriesShowAsTheSubmenuMavix)
 {
     const QString folder = desktop.menuFolder();
@@ -277,7 +322,7 @@ TEST_F(XdgDesktopTest, MenuEntriesShowAsTheSubmenuMavix)
         desktop.createMenuEntry(folder, u"Mavixのヘルプ"_s, program, {u"--show-help"_s}, tools));
     EXPECT_EQ(read(u".local/share/applications/Mavix/Mavixのヘルプ.desktop"_s),
               u"[Desktop Entry]\nType=Application\nName=Mavixのヘルプ\nExec=\""_s + program
-                  + u"\" --show-help\nPath="_s + tools + u"\nTerminal=false\n"_s);
+                  + u"\" --show-help\nPath="_s + tools + u"\nIcon=mavix\nTerminal=false\n"_s);
     for (const QString& file : {u".local/share/applications/Mavix/Mavix.desktop"_s,
                                 u".local/share/applications/Mavix/Mavixのヘルプ.desktop"_s,
                                 u".local/share/desktop-directories/Mavix.directory"_s})

@@ -1,5 +1,7 @@
 #include "platform/qt/XdgDesktop.h"
 
+#include "platform/qt/ProgramIcon.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -66,15 +68,20 @@ QString execArgument(const QString& arg)
     return quote ? u'"' + out + u'"' : out;
 }
 
-bool writeText(const QString& path, const QString& text)
+bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text.toUtf8());
+    file.write(bytes);
     return file.commit();
+}
+
+bool writeText(const QString& path, const QString& text)
+{
+    return writeBytes(path, text.toUtf8());
 }
 
 std::optional<QString> readText(const QString& path)
@@ -85,6 +92,12 @@ std::optional<QString> readText(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return QString::fromUtf8(file.readAll());
+}
+
+/// The Icon line of every entry the program writes.
+QString iconLine()
+{
+    return QStringLiteral("Icon=") + QString::fromUtf16(ProgramIconName) + u'\n';
 }
 
 QString xmlText(const QString& text)
@@ -156,6 +169,36 @@ QString XdgDesktop::entryPath() const
 QString XdgDesktop::launcherPath() const
 {
     return m_folders.dataHome + QStringLiteral("/mavix/bin/mavix");
+}
+
+QString XdgDesktop::iconPath(int size) const
+{
+    const QString name = QString::fromUtf16(ProgramIconName);
+    const QString folder = m_folders.dataHome + QStringLiteral("/icons/hicolor/");
+    return size == 0
+        ? folder + QStringLiteral("scalable/apps/") + name + QStringLiteral(".svg")
+        : folder + QStringLiteral("%1x%1/apps/").arg(size) + name + QStringLiteral(".png");
+}
+
+bool XdgDesktop::installIcon() const
+{
+    QList<int> sizes(std::begin(ProgramIconSizes), std::end(ProgramIconSizes));
+    sizes.append(0);
+    for (const int size : sizes) {
+        QFile icon(ProgramIconResource(size));
+        if (!icon.open(QIODevice::ReadOnly) || !writeBytes(iconPath(size), icon.readAll()))
+            return false;
+    }
+    return true;
+}
+
+void XdgDesktop::removeIconWhenUnused() const
+{
+    if (QFileInfo::exists(entryPath()) || QFileInfo::exists(menuFilePath()))
+        return;
+    QFile::remove(iconPath(0));
+    for (const int size : ProgramIconSizes)
+        QFile::remove(iconPath(size));
 }
 
 QString XdgDesktop::menuFilePath() const
@@ -308,9 +351,9 @@ bool XdgDesktop::writeEntry(const QString& program)
     for (const QString& type : defaultTypes())
         types += type + u';';
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Mavix\nExec=")
-        + ExecValue(launcher(program), {}) + QStringLiteral(" %f\nMimeType=") + types
-        + QStringLiteral("\nNoDisplay=true\nTerminal=false\n");
-    return writeText(entryPath(), entry);
+        + ExecValue(launcher(program), {}) + QStringLiteral(" %f\nMimeType=") + types + u'\n'
+        + iconLine() + QStringLiteral("NoDisplay=true\nTerminal=false\n");
+    return installIcon() && writeText(entryPath(), entry);
 }
 
 bool XdgDesktop::associate(const Association& a)
@@ -333,6 +376,7 @@ void XdgDesktop::removeAssociation()
     setDefault(QString::fromUtf16(CsvType), false);
     QFile::remove(entryPath());
     removeLauncher();
+    removeIconWhenUnused();
 }
 
 std::optional<QString> XdgDesktop::openWithDefault(const QString& path,
@@ -357,11 +401,11 @@ bool XdgDesktop::createMenuEntry(const QString& folder, const QString& name, con
 {
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=")
         + keyFileString(name) + QStringLiteral("\nExec=") + ExecValue(program, arguments)
-        + QStringLiteral("\nPath=") + keyFileString(workingFolder)
-        + QStringLiteral("\nTerminal=false\n");
-    return writeText(folder + u'/' + name + QStringLiteral(".desktop"), entry)
+        + QStringLiteral("\nPath=") + keyFileString(workingFolder) + u'\n' + iconLine()
+        + QStringLiteral("Terminal=false\n");
+    return installIcon() && writeText(folder + u'/' + name + QStringLiteral(".desktop"), entry)
         && writeText(directoryFilePath(),
-                     QStringLiteral("[Desktop Entry]\nType=Directory\nName=Mavix\n"))
+                     QStringLiteral("[Desktop Entry]\nType=Directory\nName=Mavix\n") + iconLine())
         && writeMenuFile(folder);
 }
 
@@ -392,6 +436,7 @@ void XdgDesktop::removeMenu()
 {
     QFile::remove(menuFilePath());
     QFile::remove(directoryFilePath());
+    removeIconWhenUnused();
 }
 
 } // namespace platform

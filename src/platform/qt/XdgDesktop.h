@@ -15,7 +15,9 @@ namespace platform {
 /// - the defaults: [Default Applications] of the user's mimeapps.list;
 /// - the menu folder applications/Mavix with one .desktop file per entry, shown as the
 ///   submenu "Mavix" by menus/applications-merged/Mavix.menu and
-///   desktop-directories/Mavix.directory.
+///   desktop-directories/Mavix.directory;
+/// - the program's icon, which every entry names, in the hicolor theme under icons/: there
+///   while the entry that opens documents or the menu is.
 /// The desktop does not make associations itself here: newShellMode() is false.
 class XdgDesktop : public Desktop {
 public:
@@ -75,6 +77,10 @@ private:
     QStringList defaultTypes() const;
     bool updateMimeDatabase() const;
     bool writeMenuFile(const QString& folder) const;
+    /// The icon file of a size in the theme; 0 gives the scalable one.
+    QString iconPath(int size) const;
+    bool installIcon() const;
+    void removeIconWhenUnused() const;
 
     Folders m_folders;
     QString m_program;
