@@ -9,6 +9,7 @@
 #include "platform/qt/QtTextMeasure.h"
 #include "platform/qt/XdgDesktop.h"
 #include "ui/HelpWindow.h"
+#include "ui/HiddenStart.h"
 #include "ui/Startup.h"
 #include "ui/TF.h"
 #include "ui/ToolIcons.h"
@@ -18,6 +19,13 @@
 #include <QLockFile>
 #include <QTranslator>
 #include <cstdio>
+
+namespace {
+
+/// How long a start waits for a hidden program to show its window before it opens its own.
+constexpr int HandOverTimeoutMs = 5000;
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -41,6 +49,10 @@ int main(int argc, char* argv[])
         help.showContents();
         return QApplication::exec();
     }
+    // A plain start while a program started with --hidden runs shows that program's window.
+    if (ui::HiddenStart::HandsOver(options)
+        && ui::HiddenStart::AskToShow(ui::HiddenStart::ServerName(), HandOverTimeoutMs))
+        return 0;
     std::unique_ptr<QLockFile> instanceLock;
     options.instance = ui::TakeInstanceSlot(instanceLock);
 
@@ -69,5 +81,7 @@ int main(int argc, char* argv[])
     ui::TF window(app, options);
     fileDialogs.setOwner(&window, [&window] { window.modalReturned(); });
     window.show();
+    if (options.show == ui::ShowCommand::Hidden)
+        (new ui::HiddenStart(window))->listen(ui::HiddenStart::ServerName());
     return QApplication::exec();
 }
