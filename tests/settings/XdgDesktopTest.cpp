@@ -343,4 +343,22 @@ TEST_F(XdgDesktopTest, MenuEntriesShowAsTheSubmenuMavix)
     EXPECT_EQ(read(u".local/share/desktop-directories/Mavix.directory"_s), u"(none)");
 }
 
+TEST_F(XdgDesktopTest, ADesktopWithAMenuPrefixFindsTheSubmenuInEitherMergeFolder)
+{
+    // The menu specification merges applications-merged; some desktops read the folder
+    // named after their prefixed menu file instead.
+    platform::XdgDesktop::Folders prefixed = folders();
+    prefixed.menuPrefix = u"lxde-"_s;
+    platform::XdgDesktop at(prefixed, program);
+    const QString folder = at.menuFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(at.createMenuEntry(folder, u"Mavix"_s, program, {}, path(u"Mavix Tools"_s)));
+    const QString menu = read(u".config/menus/applications-merged/Mavix.menu"_s);
+    EXPECT_TRUE(menu.contains(u"<Filename>Mavix-Mavix.desktop</Filename>"_s)) << menu.toStdString();
+    EXPECT_EQ(read(u".config/menus/lxde-applications-merged/Mavix.menu"_s), menu);
+    at.removeMenu();
+    EXPECT_EQ(read(u".config/menus/applications-merged/Mavix.menu"_s), u"(none)");
+    EXPECT_EQ(read(u".config/menus/lxde-applications-merged/Mavix.menu"_s), u"(none)");
+}
+
 } // namespace

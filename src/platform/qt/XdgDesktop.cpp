@@ -194,17 +194,23 @@ bool XdgDesktop::installIcon() const
 
 void XdgDesktop::removeIconWhenUnused() const
 {
-    if (QFileInfo::exists(entryPath()) || QFileInfo::exists(menuFilePath()))
+    if (QFileInfo::exists(entryPath()) || QFileInfo::exists(menuFilePaths().first()))
         return;
     QFile::remove(iconPath(0));
     for (const int size : ProgramIconSizes)
         QFile::remove(iconPath(size));
 }
 
-QString XdgDesktop::menuFilePath() const
+QStringList XdgDesktop::menuFilePaths() const
 {
-    return m_folders.configHome + QStringLiteral("/menus/") + m_folders.menuPrefix
-        + QStringLiteral("applications-merged/Mavix.menu");
+    // The menu specification's merge folder, and the one of the prefixed menu file that
+    // some desktops read instead.
+    const QString menus = m_folders.configHome + QStringLiteral("/menus/");
+    const QString file = QStringLiteral("applications-merged/Mavix.menu");
+    QStringList paths{menus + file};
+    if (!m_folders.menuPrefix.isEmpty())
+        paths.append(menus + m_folders.menuPrefix + file);
+    return paths;
 }
 
 QString XdgDesktop::directoryFilePath() const
@@ -429,12 +435,16 @@ bool XdgDesktop::writeMenuFile(const QString& folder) const
         QStringLiteral("<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>Mavix</Name>\n"
                        "    <Directory>Mavix.directory</Directory>\n    <Include>\n")
         + includes + QStringLiteral("    </Include>\n  </Menu>\n</Menu>\n");
-    return writeText(menuFilePath(), menu);
+    for (const QString& path : menuFilePaths())
+        if (!writeText(path, menu))
+            return false;
+    return true;
 }
 
 void XdgDesktop::removeMenu()
 {
-    QFile::remove(menuFilePath());
+    for (const QString& path : menuFilePaths())
+        QFile::remove(path);
     QFile::remove(directoryFilePath());
     removeIconWhenUnused();
 }

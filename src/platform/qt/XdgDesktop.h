@@ -14,7 +14,8 @@ namespace platform {
 ///   desktop session take the first word of the command for the program;
 /// - the defaults: [Default Applications] of the user's mimeapps.list;
 /// - the menu folder applications/Mavix with one .desktop file per entry, shown as the
-///   submenu "Mavix" by menus/applications-merged/Mavix.menu and
+///   submenu "Mavix" by menus/applications-merged/Mavix.menu (and a copy in the merge
+///   folder named after XDG_MENU_PREFIX's menu file, where that is set) and
 ///   desktop-directories/Mavix.directory;
 /// - the program's icon, which every entry names, in the hicolor theme under icons/: there
 ///   while the entry that opens documents or the menu is.
@@ -64,7 +65,7 @@ private:
     QString mimeappsPath() const;
     QString entryPath() const;
     QString launcherPath() const;
-    QString menuFilePath() const;
+    QStringList menuFilePaths() const;
     QString directoryFilePath() const;
     bool registerWorksheetType(const QString& description);
     bool setDefault(const QString& type, bool add);
