@@ -343,7 +343,7 @@ QString XdgDesktop::launcher(const QString& program) const
 void XdgDesktop::removeLauncher() const
 {
     const QFileInfo link(launcherPath());
-    // A file of someone else's there is left alone.
+    // Anything there but the program's own link is left alone.
     if (!link.isSymLink() || !QFile::remove(link.filePath()))
         return;
     const QString bin = link.absolutePath();
