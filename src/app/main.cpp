@@ -9,6 +9,7 @@
 #include "platform/qt/QtTextMeasure.h"
 #include "platform/qt/XdgDesktop.h"
 #include "ui/HelpWindow.h"
+#include "ui/HiddenStart.h"
 #include "ui/Startup.h"
 #include "ui/TF.h"
 #include "ui/ToolIcons.h"
@@ -19,11 +20,20 @@
 #include <QTranslator>
 #include <cstdio>
 
+namespace {
+
+/// How long a start waits for a hidden program to show its window before it opens its own.
+constexpr int HandOverTimeoutMs = 5000;
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mavix"));
     QApplication::setWindowIcon(ui::ProgramIcon());
+    // Desktops that take a window's icon from its desktop entry find the program's own.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mavix"));
     // Qt's own dialogs and buttons speak Japanese, as the rest of the program.
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_ja"),
@@ -39,6 +49,10 @@ int main(int argc, char* argv[])
         help.showContents();
         return QApplication::exec();
     }
+    // A plain start while a program started with --hidden runs shows that program's window.
+    if (ui::HiddenStart::HandsOver(options)
+        && ui::HiddenStart::AskToShow(ui::HiddenStart::ServerName(), HandOverTimeoutMs))
+        return 0;
     std::unique_ptr<QLockFile> instanceLock;
     options.instance = ui::TakeInstanceSlot(instanceLock);
 
@@ -67,5 +81,7 @@ int main(int argc, char* argv[])
     ui::TF window(app, options);
     fileDialogs.setOwner(&window, [&window] { window.modalReturned(); });
     window.show();
+    if (options.show == ui::ShowCommand::Hidden)
+        (new ui::HiddenStart(window))->listen(ui::HiddenStart::ServerName());
     return QApplication::exec();
 }

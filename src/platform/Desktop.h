@@ -33,14 +33,16 @@ public:
     /// started, else the failure as "result code:reason".
     virtual std::optional<QString> openWithDefault(const QString& path,
                                                    const QString& workingFolder) = 0;
-    /// The applications menu folder "Mavix" of the current user, or of all users.
-    virtual QString menuFolder(bool allUsers) const = 0;
+    /// The applications menu folder "Mavix" of the current user.
+    virtual QString menuFolder() const = 0;
     /// Writes a menu entry `name` into `folder` (which exists) that starts `program` with
     /// `arguments` in `workingFolder`, and shows the folder as a submenu.
     virtual bool createMenuEntry(const QString& folder, const QString& name, const QString& program,
                                  const QStringList& arguments, const QString& workingFolder) = 0;
-    /// Removes what shows the current user's folder as a submenu (the folder itself is
-    /// deleted by the caller).
+    /// Removes the menu entry `name` from `folder`; true when it is gone or never was there.
+    virtual bool removeMenuEntry(const QString& folder, const QString& name) = 0;
+    /// Removes what shows the current user's folder as a submenu (the entries and the
+    /// folder are the caller's).
     virtual void removeMenu() = 0;
 };
 

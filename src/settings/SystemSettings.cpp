@@ -37,6 +37,28 @@ QString programFolder(const App& app)
     return QFileInfo(app.desktop().programPath()).absolutePath();
 }
 
+constexpr char16_t MainEntry[] = u"Mavix";
+constexpr char16_t HelpEntry[] = u"Mavixのヘルプ";
+
+/// Removes the entries AddToStartMenu makes, and their folder when nothing else is in it;
+/// what others put there stays. An entry that stays is reported.
+void RemoveMenuEntries(App& app)
+{
+    platform::Desktop& desktop = app.desktop();
+    const QString folder = desktop.menuFolder();
+    bool removed = true;
+    for (const char16_t* name : {MainEntry, HelpEntry})
+        removed = desktop.removeMenuEntry(folder, QString::fromUtf16(name)) && removed;
+    const QDir dir(folder);
+    if (removed && dir.exists()
+        && dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        removed = QDir().rmdir(folder);
+    if (!removed)
+        ask(app, platform::Icon::Error,
+            u'<' + QDir::toNativeSeparators(folder)
+                + QStringLiteral("> フォルダが削除できません."));
+}
+
 } // namespace
 
 void SystemSettingsCommand(App& app)
@@ -164,7 +186,7 @@ void AssociateViaShell(App& app, const SystemSettingsState& d)
 ShortcutResult CreateMenuShortcut(App& app, const QString& name, const QString& program,
                                   const QStringList& arguments, const QString& workingFolder)
 {
-    const QString folder = app.desktop().menuFolder(false);
+    const QString folder = app.desktop().menuFolder();
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
     if (error) {
@@ -181,12 +203,12 @@ void AddToStartMenu(App& app)
     const QString program = app.desktop().programPath();
     const QString folder = programFolder(app);
     const ShortcutResult main =
-        CreateMenuShortcut(app, QStringLiteral("Mavix"), program, {}, folder);
+        CreateMenuShortcut(app, QString::fromUtf16(MainEntry), program, {}, folder);
     if (main == ShortcutResult::FolderFailed)
         return;
     ShortcutResult help = ShortcutResult::Failed;
     if (main == ShortcutResult::Created) {
-        help = CreateMenuShortcut(app, QStringLiteral("Mavixのヘルプ"), program,
+        help = CreateMenuShortcut(app, QString::fromUtf16(HelpEntry), program,
                                   {QString::fromUtf16(ShowHelpOption)}, folder);
         if (help == ShortcutResult::FolderFailed)
             return;
@@ -211,49 +233,15 @@ void UninstallSettings(App& app)
     store.removeKey();
     store.removeMakerIfEmpty();
     platform::Desktop& desktop = app.desktop();
-    const bool shellMode = desktop.newShellMode();
-    if (!shellMode)
+    if (!desktop.newShellMode())
         desktop.removeAssociation();
-    DeleteFolderTree(app, desktop.menuFolder(false));
+    // Only the current user's entries: the program writes nothing for all users.
+    RemoveMenuEntries(app);
     desktop.removeMenu();
-    if (!shellMode)
-        DeleteFolderTree(app, desktop.menuFolder(true));
     ask(app, platform::Icon::Information,
         QStringLiteral("すべての設定情報を削除しました.\r\n"
                        "全ユーザーアカウントの情報を削除し終えたら、\r\n"
                        "Mavixを終了して、Mavixのファイルを削除してください．"));
-}
-
-bool DeleteFolderTree(App& app, const QString& path)
-{
-    if (path.isEmpty())
-        return true;
-    const QFileInfo info(path);
-    // A link goes itself: what it points to belongs to someone else.
-    if (info.isSymLink())
-        return QFile::remove(path);
-    if (!info.exists())
-        return true;
-    if (info.isDir()) {
-        // The counterpart of clearing a read-only folder's attributes: its entries can go.
-        QFile::setPermissions(path,
-                              info.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                  | QFileDevice::ExeOwner);
-        const QFileInfoList entries = QDir(path).entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo& entry : entries) {
-            const bool gone = entry.isDir() && !entry.isSymLink()
-                ? DeleteFolderTree(app, entry.filePath())
-                : QFile::remove(entry.filePath());
-            if (!gone)
-                return false;
-        }
-    }
-    if (QDir().rmdir(path))
-        return true;
-    ask(app, platform::Icon::Error,
-        u'<' + QDir::toNativeSeparators(path) + QStringLiteral("> フォルダが削除できません."));
-    return false;
 }
 
 } // namespace settings

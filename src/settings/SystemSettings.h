@@ -51,11 +51,8 @@ enum class ShortcutResult { Created, Failed, FolderFailed };
 ShortcutResult CreateMenuShortcut(App& app, const QString& name, const QString& program,
                                   const QStringList& arguments, const QString& workingFolder);
 
-/// Removes the settings, the association and the menu folders after the user agreed; the
+/// Removes the settings, the association and the menu entries after the user agreed; the
 /// program writes no settings any more.
 void UninstallSettings(App& app);
-/// Deletes a folder with everything in it; nothing there counts as success. A symbolic
-/// link is removed, never followed. A folder that stays is reported.
-bool DeleteFolderTree(App& app, const QString& path);
 
 } // namespace settings

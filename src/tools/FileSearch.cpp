@@ -56,7 +56,9 @@ bool searchOneFile(App& app, const QString& path, Run& run)
     if (!read) {
         platform::Message message;
         message.icon = platform::Icon::Error;
-        message.text = path + QStringLiteral(" が読み込めません.");
+        // The platform's reason on a line of its own, as after a failed save.
+        message.text = path + QStringLiteral(" が読み込めません.") + QStringLiteral("\r\n")
+            + read.error().detail;
         app.ui().message(message);
         return false;
     }

@@ -173,11 +173,8 @@ void TF::createComponents()
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 // Switching to the program brings a window hidden by minimizing back.
-                if (state == Qt::ApplicationActive && HideOnMinimize && m_hiddenByMinimize) {
-                    m_hiddenByMinimize = false;
-                    showNormal();
-                    activateWindow();
-                }
+                if (state == Qt::ApplicationActive && HideOnMinimize && m_hiddenByMinimize)
+                    showFromHiding();
             });
     connectGrid();
 }
@@ -211,6 +208,14 @@ void TF::modalReturned()
     }
     FormActivate();
     m_modalReturn.start();
+}
+
+void TF::showFromHiding()
+{
+    m_hiddenByMinimize = false;
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void TF::tmrWakeupTimer()

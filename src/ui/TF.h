@@ -80,6 +80,8 @@ public:
     void refreshCommands();
     /// Runs after every modal box or dialog: the window counts as activated again.
     void modalReturned();
+    /// Shows the window again after it was hidden (--hidden), raised and active.
+    void showFromHiding();
 
     /// Every activation of the window; the first one also resets the sheet state.
     void FormActivate();

@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/qt/QtSettingsStore.h"
+#include "platform/qt/XdgDesktop.h"
 #include "settings/SystemSettings.h"
 
 #include <QDir>
@@ -256,28 +257,28 @@ TEST_F(SystemSettingsTest, UninstallRemovesEverythingAfterYesAndClosingWritesNot
         Answer answer;
         bool shellMode;
         QStringList otherProducts;
-        bool removed, makerKept, allUsersKept;
-        QStringList calls;
+        bool removed, makerKept;
+        QStringList calls; // %1: the menu folder
     };
+    const QStringList menuCalls{u"removeEntry %1 Mavix"_s, u"removeEntry %1 Mavixのヘルプ"_s,
+                                u"removeMenu"_s};
     const Case cases[] = {
-        {"no", Answer::No, false, {}, false, true, true, {}},
+        {"no", Answer::No, false, {}, false, true, {}},
         {"yes",
          Answer::Yes,
          false,
          {},
          true,
          false,
-         false,
-         {u"removeAssociation"_s, u"removeMenu"_s}},
+         QStringList{u"removeAssociation"_s} + menuCalls},
         {"another product of the maker",
          Answer::Yes,
          false,
          {u"Other"_s},
          true,
          true,
-         false,
-         {u"removeAssociation"_s, u"removeMenu"_s}},
-        {"the desktop associates", Answer::Yes, true, {}, true, false, true, {u"removeMenu"_s}},
+         QStringList{u"removeAssociation"_s} + menuCalls},
+        {"the desktop associates", Answer::Yes, true, {}, true, false, menuCalls},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,10 +288,13 @@ TEST_F(SystemSettingsTest, UninstallRemovesEverythingAfterYesAndClosingWritesNot
         fakes.settings.values[u"Wheel"_s] = 0;
         fakes.settings.otherProducts = c.otherProducts;
         fakes.desktop.shellMode = c.shellMode;
-        fakes.desktop.userFolder = dir.filePath(u"user/Mavix"_s);
-        fakes.desktop.allUsersFolder = dir.filePath(u"all/Mavix"_s);
-        for (const QString& folder : {fakes.desktop.userFolder, fakes.desktop.allUsersFolder})
-            ASSERT_TRUE(QDir().mkpath(folder + u"/sub"_s));
+        const QString folder = dir.filePath(u"user/Mavix"_s);
+        fakes.desktop.userFolder = folder;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& name : {u"Mavix.desktop"_s, u"Mavixのヘルプ.desktop"_s}) {
+            QFile entry(folder + u'/' + name);
+            ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        }
         fakes.ui.answers.push_back(c.answer);
         fakes.ui.systemSettingsDialog = [](SystemSettingsState& d) {
             EXPECT_EQ(settings::SysSetHelpTopic(d, SysSetPage::Uninstall), u"アンインストール");
@@ -303,13 +307,72 @@ TEST_F(SystemSettingsTest, UninstallRemovesEverythingAfterYesAndClosingWritesNot
         EXPECT_EQ(fakes.ui.messages[0].buttons, platform::Buttons::YesNo);
         EXPECT_EQ(fakes.settings.values.isEmpty(), c.removed);
         EXPECT_EQ(fakes.settings.makerPresent, c.makerKept);
-        EXPECT_EQ(fakes.desktop.calls, c.calls);
-        EXPECT_EQ(QFileInfo::exists(fakes.desktop.userFolder), !c.removed);
-        EXPECT_EQ(QFileInfo::exists(fakes.desktop.allUsersFolder), c.allUsersKept);
+        QStringList calls;
+        for (const QString& call : c.calls)
+            calls.append(call.contains(u"%1") ? call.arg(folder) : call);
+        EXPECT_EQ(fakes.desktop.calls, calls);
+        EXPECT_EQ(QFileInfo::exists(folder), !c.removed);
 
         app.settings.Wheel = true;
         EXPECT_TRUE(commands::CloseQuery(app));
         EXPECT_EQ(fakes.settings.values.isEmpty(), c.removed);
+    }
+}
+
+TEST_F(SystemSettingsTest, UninstallReportsAMenuEntryThatStays)
+{
+    fakes.desktop.userFolder = path(u"Mavix"_s);
+    makeFile(u"Mavix/Mavix.desktop/inside"_s); // a folder cannot be removed as an entry
+    fakes.ui.answers.push_back(Answer::Yes);
+    open([](SystemSettingsState&) { return SysSetClose::UninstallOk; });
+    ASSERT_EQ(fakes.ui.messageTexts().size(), 3);
+    EXPECT_EQ(fakes.ui.messageTexts()[1],
+              u"<"_s + path(u"Mavix"_s) + u"> フォルダが削除できません."_s);
+    EXPECT_EQ(fakes.ui.messages[1].icon, platform::Icon::Error);
+    EXPECT_TRUE(fakes.ui.messageTexts()[2].startsWith(u"すべての設定情報を削除しました."));
+}
+
+TEST_F(SystemSettingsTest, UninstallTakesOnlyWhatTheProgramWrote)
+{
+    // The real desktop folders: another Mavix installed for all users, and a file of the
+    // user's own in the program's menu folder.
+    for (const bool userFile : {false, true}) {
+        SCOPED_TRACE(userFile);
+        QTemporaryDir home;
+        const auto at = [&](const char16_t* relative) {
+            return home.filePath(QString::fromUtf16(relative));
+        };
+        platform::XdgDesktop desktop({at(u"data"), at(u"config"), {at(u"system")}, {}},
+                                     at(u"Mavix Tools/mavix"));
+        platform::Services services = fakes.services();
+        services.desktop = &desktop;
+        App real{services};
+        fakes.ui.messages.clear();
+        fakes.ui.answers = {Answer::Ok, Answer::Yes}; // associate, uninstall
+        SystemSettingsState d;
+        d.chkMvx = d.chkCsv = true;
+        ASSERT_TRUE(settings::AssociateInRegistry(real, d));
+        settings::AddToStartMenu(real);
+        ASSERT_TRUE(QFileInfo::exists(at(u"data/applications/Mavix/Mavix.desktop")));
+        const QString systemEntry = at(u"system/applications/Mavix/Mavix.desktop");
+        const QString userEntry = at(u"data/applications/Mavix/mine.desktop");
+        for (const QString& file :
+             userFile ? QStringList{systemEntry, userEntry} : QStringList{systemEntry}) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile entry(file);
+            ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        }
+
+        settings::UninstallSettings(real);
+        EXPECT_EQ(fakes.ui.messageTexts().size(), 3); // the two questions and the report
+        EXPECT_TRUE(QFileInfo::exists(systemEntry));
+        EXPECT_EQ(QDir(at(u"data/applications/Mavix"))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  userFile ? QStringList{u"mine.desktop"_s} : QStringList());
+        EXPECT_EQ(QFileInfo::exists(at(u"data/applications/Mavix")), userFile);
+        EXPECT_FALSE(QFileInfo::exists(at(u"data/applications/mavix.desktop")));
+        EXPECT_FALSE(QFileInfo::exists(at(u"config/menus/applications-merged/Mavix.menu")));
+        EXPECT_FALSE(QFileInfo::exists(at(u"data/icons/hicolor/16x16/apps/mavix.png")));
     }
 }
 
@@ -341,34 +404,6 @@ TEST_F(SystemSettingsTest, UninstallRemovesTheSettingsFileAndTheMakersFolderWhen
         EXPECT_EQ(QFileInfo::exists(maker + u"/Other.conf"_s), otherProduct);
         EXPECT_EQ(QFileInfo::exists(maker), otherProduct);
     }
-}
-
-TEST_F(SystemSettingsTest, DeleteFolderTreeRemovesEverythingButWhatALinkPointsTo)
-{
-    makeFile(u"Mavix/a.desktop"_s);
-    makeFile(u"Mavix/.hidden"_s);
-    makeFile(u"Mavix/sub/deeper/b.desktop"_s);
-    makeFile(u"outside/keep.txt"_s);
-    ASSERT_TRUE(QFile::link(path(u"outside"_s), path(u"Mavix/link"_s)));
-    ASSERT_TRUE(QFile::link(path(u"nowhere"_s), path(u"Mavix/dangling"_s)));
-    QFile::setPermissions(path(u"Mavix/sub"_s), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_TRUE(settings::DeleteFolderTree(app, path(u"Mavix"_s)));
-    EXPECT_FALSE(QFileInfo::exists(path(u"Mavix"_s)));
-    EXPECT_TRUE(QFileInfo::exists(path(u"outside/keep.txt"_s)));
-
-    // Nothing there is done; a link in place of the folder goes alone.
-    EXPECT_TRUE(settings::DeleteFolderTree(app, path(u"Mavix"_s)));
-    ASSERT_TRUE(QFile::link(path(u"outside"_s), path(u"Mavix"_s)));
-    EXPECT_TRUE(settings::DeleteFolderTree(app, path(u"Mavix"_s)));
-    EXPECT_FALSE(QFileInfo(path(u"Mavix"_s)).isSymLink());
-    EXPECT_TRUE(QFileInfo::exists(path(u"outside/keep.txt"_s)));
-    EXPECT_TRUE(fakes.ui.messages.empty());
-
-    // A file where the folder should be stays, and says so.
-    makeFile(u"Mavix"_s);
-    EXPECT_FALSE(settings::DeleteFolderTree(app, path(u"Mavix"_s)));
-    EXPECT_EQ(fakes.ui.messageTexts(),
-              QStringList{u"<"_s + path(u"Mavix"_s) + u"> フォルダが削除できません."_s});
 }
 
 } // namespace

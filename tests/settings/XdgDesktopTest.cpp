@@ -1,13 +1,18 @@
 // Associations and menu entries written into a temporary home folder, checked with the
-// desktop's own tools: xdg-mime, xdg-open, gio and desktop-file-validate.
+// desktop's own tools: xdg-mime, xdg-open, gio and desktop-file-validate. The tools see the
+// folders of the test only: the system's data folder holds the base MIME database and
+// another spreadsheet that handles text/csv, whatever is installed on the machine.
 #include "platform/qt/XdgDesktop.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +20,34 @@ namespace {
 
 class XdgDesktopTest : public ::testing::Test {
 protected:
-    XdgDesktopTest() { QDir().mkpath(path(u"Mavix Tools"_s)); }
+    XdgDesktopTest()
+    {
+        recordingProgram(u"Mavix Tools/mavix"_s, path(u"arguments"_s));
+        write(u"system/applications/othercalc.desktop"_s,
+              u"[Desktop Entry]\nType=Application\nName=Other Calc\nExec=true %f\n"
+              u"MimeType=text/csv;\n"_s);
+        write(u"system/applications/mimeinfo.cache"_s,
+              u"[MIME Cache]\ntext/csv=othercalc.desktop;\n"_s);
+    }
+
+    /// The base MIME database of shared-mime-info, built once for the suite.
+    static void SetUpTestSuite()
+    {
+        baseData = std::make_unique<QTemporaryDir>();
+        const QString packages = baseData->filePath(u"mime/packages"_s);
+        ASSERT_TRUE(QDir().mkpath(packages));
+        ASSERT_TRUE(QFile::copy(u"/usr/share/mime/packages/freedesktop.org.xml"_s,
+                                packages + u"/freedesktop.org.xml"_s));
+        QProcess update;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PKGSYSTEM_ENABLE_FSYNC"_s, u"0"_s);
+        env.insert(u"XDG_DATA_DIRS"_s, baseData->path());
+        update.setProcessEnvironment(env);
+        update.start(u"update-mime-database"_s, {baseData->filePath(u"mime"_s)});
+        ASSERT_TRUE(update.waitForFinished(60000));
+        ASSERT_EQ(update.exitCode(), 0) << update.readAllStandardError().toStdString();
+    }
+    static void TearDownTestSuite() { baseData.reset(); }
 
     QString path(const QString& relative) const { return home.filePath(relative); }
     QString read(const QString& relative) const
@@ -45,7 +77,8 @@ protected:
         env.insert(u"HOME"_s, home.path());
         env.insert(u"XDG_DATA_HOME"_s, path(u".local/share"_s));
         env.insert(u"XDG_CONFIG_HOME"_s, path(u".config"_s));
-        env.insert(u"XDG_DATA_DIRS"_s, path(u"system"_s) + u":/usr/share"_s);
+        env.insert(u"XDG_DATA_DIRS"_s, path(u"system"_s) + u':' + baseData->path());
+        env.insert(u"XDG_CONFIG_DIRS"_s, path(u"system-config"_s));
         env.insert(u"DISPLAY"_s, u":999"_s); // xdg-open looks for a default program only then
         QProcess process;
         process.setProcessEnvironment(env);
@@ -79,6 +112,7 @@ protected:
         return {mvx, csv, program, u"Mavix のワークシート"_s};
     }
 
+    static inline std::unique_ptr<QTemporaryDir> baseData;
     QTemporaryDir home;
     QString program = path(u"Mavix Tools/mavix"_s);
     platform::XdgDesktop desktop{folders(), program};
@@ -91,11 +125,9 @@ TEST_F(XdgDesktopTest, OnlyCsvMakesTheProgramTheCsvDefaultAndLeavesWorksheetsAlo
               u"[Default Applications]\ntext/csv=mavix.desktop;\n");
     EXPECT_EQ(read(u".local/share/mime/packages/x-mavix.xml"_s), u"(none)");
     EXPECT_EQ(read(u".local/share/applications/mavix.desktop"_s),
-              u"[Desktop Entry]\nType=Application\nName=Mavix\n"
-              u"Exec=\""_s
-                  + program
-                  + u"\" %f\nMimeType=text/csv;\nNoDisplay=true\n"
-                    u"Terminal=false\n"_s);
+              u"[Desktop Entry]\nType=Application\nName=Mavix\nExec="_s
+                  + path(u".local/share/mavix/bin/mavix"_s)
+                  + u" %f\nMimeType=text/csv;\nIcon=mavix\nNoDisplay=true\nTerminal=false\n"_s);
     EXPECT_EQ(tool(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"text/csv"_s}), u"mavix.desktop");
     EXPECT_EQ(tool(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"application/x-mavix"_s}), u"");
     EXPECT_EQ(
@@ -157,6 +189,7 @@ TEST_F(XdgDesktopTest, RemovalTakesBackTheCsvDefaultOnlyWhileItNamesTheProgram)
         EXPECT_EQ(read(u".local/share/applications/mavix.desktop"_s), u"(none)");
         EXPECT_EQ(read(u".local/share/mime/packages/x-mavix.xml"_s), u"(none)");
     }
+    EXPECT_FALSE(QFileInfo::exists(path(u".local/share/mavix"_s))); // the program's link
     write(u"Book.mvx"_s, u"[Mavix],4.00\n"_s);
     EXPECT_NE(tool(u"xdg-mime"_s, {u"query"_s, u"filetype"_s, path(u"Book.mvx"_s)}),
               u"application/x-mavix");
@@ -164,18 +197,22 @@ TEST_F(XdgDesktopTest, RemovalTakesBackTheCsvDefaultOnlyWhileItNamesTheProgram)
 
 TEST_F(XdgDesktopTest, TheOpenCommandStartsTheProgramWithTheDocumentWhereverItLies)
 {
-    // gio reads the Exec line as the desktop entry format says; the program path needs
-    // its quoting.
+    // gio reads the Exec line as the desktop entry format says; xdg-open outside a desktop
+    // session takes its first word for the program. A path that needs quoting is named by
+    // a link that needs none.
     struct Case {
         const char16_t* program;
-        const char16_t* exec;
+        bool linked;
     };
     const Case cases[] = {
-        {u"bin/mavix", u"Exec=%1/bin/mavix %f"},
-        {u"Mavix Tools/mavix", u"Exec=\"%1/Mavix Tools/mavix\" %f"},
-        {u"it's $HOME/mavix", u"Exec=\"%1/it's \\\\$HOME/mavix\" %f"},
+        {u"bin/mavix", false},
+        {u"Mavix Tools/mavix", true},
+        {u"it's $HOME/mavix", true},
+        {u"100%/mavix", true},
     };
     const QString record = path(u"arguments"_s);
+    const QString link = path(u".local/share/mavix/bin/mavix"_s);
+    const QString document = path(u"Book 1.csv"_s);
     write(u"Book 1.csv"_s, u"1,2\n"_s);
     for (const Case& c : cases) {
         const QString program = recordingProgram(QString::fromUtf16(c.program), record);
@@ -184,12 +221,19 @@ TEST_F(XdgDesktopTest, TheOpenCommandStartsTheProgramWithTheDocumentWhereverItLi
         ASSERT_TRUE(at.associate({false, true, program, {}}));
         const QString entryFile = u".local/share/applications/mavix.desktop"_s;
         const QString entry = path(entryFile);
-        EXPECT_TRUE(read(entryFile).contains(QString::fromUtf16(c.exec).arg(home.path()) + u'\n'))
+        EXPECT_TRUE(
+            read(entryFile).contains(u"\nExec="_s + (c.linked ? link : program) + u" %f\n"_s))
             << read(entryFile).toStdString();
+        EXPECT_EQ(QFileInfo(link).isSymLink() ? QFileInfo(link).symLinkTarget() : QString(),
+                  c.linked ? program : QString());
         EXPECT_EQ(tool(u"desktop-file-validate"_s, {entry}), u"");
-        QFile::remove(record);
-        EXPECT_EQ(tool(u"gio"_s, {u"launch"_s, entry, path(u"Book 1.csv"_s)}), u"");
-        EXPECT_EQ(recorded(), path(u"Book 1.csv"_s) + u'\n');
+        for (const QStringList& command :
+             {QStringList{u"gio"_s, u"launch"_s, entry, document}, {u"xdg-open"_s, document}}) {
+            SCOPED_TRACE(command.first().toStdString());
+            QFile::remove(record);
+            EXPECT_EQ(tool(command.first(), command.mid(1)), u"");
+            EXPECT_EQ(recorded(), document + u'\n');
+        }
     }
 }
 
@@ -223,11 +267,54 @@ TEST_F(XdgDesktopTest, XdgOpenStartsTheProgramOnAWorksheet)
     EXPECT_EQ(recorded(), path(u"Book.mvx"_s) + u'\n');
 }
 
+TEST_F(XdgDesktopTest, TheProgramsIconIsInTheUsersThemeWhileAnEntryNamesIt)
+{
+    // What the icon theme holds: each size's picture as the desktop reads it.
+    const auto icons = [this] {
+        QStringList found;
+        for (const int size : {16, 32, 48, 64, 128, 256}) {
+            const QString folder = u"%1x%1"_s.arg(size);
+            const QImage image(
+                path(u".local/share/icons/hicolor/"_s + folder + u"/apps/mavix.png"_s));
+            found.append(image.isNull() ? folder + u" none"_s
+                                        : folder + u' ' + QString::number(image.width()) + u'x'
+                                 + QString::number(image.height()));
+        }
+        const QString svg = read(u".local/share/icons/hicolor/scalable/apps/mavix.svg"_s);
+        found.append(svg.contains(u"<svg"_s) ? u"scalable"_s : u"scalable none"_s);
+        return found;
+    };
+    const QStringList none{u"16x16 none"_s,   u"32x32 none"_s,   u"48x48 none"_s,   u"64x64 none"_s,
+                           u"128x128 none"_s, u"256x256 none"_s, u"scalable none"_s};
+    const QStringList all{u"16x16 16x16"_s, u"32x32 32x32"_s,     u"48x48 48x48"_s,
+                          u"64x64 64x64"_s, u"128x128 128x128"_s, u"256x256 256x256"_s,
+                          u"scalable"_s};
+    EXPECT_EQ(icons(), none);
+    ASSERT_TRUE(desktop.associate(association(true, true)));
+    EXPECT_EQ(icons(), all);
+    const QString folder = desktop.menuFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(desktop.createMenuEntry(folder, u"Mavix"_s, program, {}, path(u"Mavix Tools"_s)));
+    for (const QString& file : {u".local/share/applications/mavix.desktop"_s,
+                                u".local/share/applications/Mavix/Mavix.desktop"_s,
+                                u".local/share/desktop-directories/Mavix.directory"_s}) {
+        EXPECT_TRUE(read(file).contains(u"\nIcon=mavix\n"_s)) << file.toStdString();
+        EXPECT_EQ(tool(u"desktop-file-validate"_s, {path(file)}), u"") << file.toStdString();
+    }
+
+    // The menu still names the icon after the association went; the uninstall's last step
+    // takes it.
+    desktop.removeAssociation();
+    EXPECT_EQ(icons(), all);
+    ASSERT_TRUE(desktop.removeMenuEntry(folder, u"Mavix"_s));
+    desktop.removeMenu();
+    EXPECT_EQ(icons(), none);
+}
+
 TEST_F(XdgDesktopTest, MenuEntriesShowAsTheSubmenuMavix)
 {
-    const QString folder = desktop.menuFolder(false);
+    const QString folder = desktop.menuFolder();
     EXPECT_EQ(folder, path(u".local/share/applications/Mavix"_s));
-    EXPECT_EQ(desktop.menuFolder(true), path(u"system/applications/Mavix"_s));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString tools = path(u"Mavix Tools"_s);
     ASSERT_TRUE(desktop.createMenuEntry(folder, u"Mavix"_s, program, {}, tools));
@@ -235,7 +322,7 @@ TEST_F(XdgDesktopTest, MenuEntriesShowAsTheSubmenuMavix)
         desktop.createMenuEntry(folder, u"Mavixのヘルプ"_s, program, {u"--show-help"_s}, tools));
     EXPECT_EQ(read(u".local/share/applications/Mavix/Mavixのヘルプ.desktop"_s),
               u"[Desktop Entry]\nType=Application\nName=Mavixのヘルプ\nExec=\""_s + program
-                  + u"\" --show-help\nPath="_s + tools + u"\nTerminal=false\n"_s);
+                  + u"\" --show-help\nPath="_s + tools + u"\nIcon=mavix\nTerminal=false\n"_s);
     for (const QString& file : {u".local/share/applications/Mavix/Mavix.desktop"_s,
                                 u".local/share/applications/Mavix/Mavixのヘルプ.desktop"_s,
                                 u".local/share/desktop-directories/Mavix.directory"_s})
@@ -248,9 +335,30 @@ TEST_F(XdgDesktopTest, MenuEntriesShowAsTheSubmenuMavix)
         << read(menu).toStdString();
     EXPECT_EQ(tool(u"xmllint"_s, {u"--noout"_s, path(menu)}), u"");
 
+    EXPECT_TRUE(desktop.removeMenuEntry(folder, u"Mavixのヘルプ"_s));
+    EXPECT_TRUE(desktop.removeMenuEntry(folder, u"Mavixのヘルプ"_s)); // gone already
+    EXPECT_EQ(read(u".local/share/applications/Mavix/Mavixのヘルプ.desktop"_s), u"(none)");
     desktop.removeMenu();
     EXPECT_EQ(read(menu), u"(none)");
     EXPECT_EQ(read(u".local/share/desktop-directories/Mavix.directory"_s), u"(none)");
+}
+
+TEST_F(XdgDesktopTest, ADesktopWithAMenuPrefixFindsTheSubmenuInEitherMergeFolder)
+{
+    // The menu specification merges applications-merged; some desktops read the folder
+    // named after their prefixed menu file instead.
+    platform::XdgDesktop::Folders prefixed = folders();
+    prefixed.menuPrefix = u"lxde-"_s;
+    platform::XdgDesktop at(prefixed, program);
+    const QString folder = at.menuFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(at.createMenuEntry(folder, u"Mavix"_s, program, {}, path(u"Mavix Tools"_s)));
+    const QString menu = read(u".config/menus/applications-merged/Mavix.menu"_s);
+    EXPECT_TRUE(menu.contains(u"<Filename>Mavix-Mavix.desktop</Filename>"_s)) << menu.toStdString();
+    EXPECT_EQ(read(u".config/menus/lxde-applications-merged/Mavix.menu"_s), menu);
+    at.removeMenu();
+    EXPECT_EQ(read(u".config/menus/applications-merged/Mavix.menu"_s), u"(none)");
+    EXPECT_EQ(read(u".config/menus/lxde-applications-merged/Mavix.menu"_s), u"(none)");
 }
 
 } // namespace

@@ -130,7 +130,8 @@ TEST_F(FileSearchTest, ManyHitsGrowTheSheetAndAnUnreadableFileStopsTheRun)
     EXPECT_EQ(cell(1, 154), quoted("one.csv", "A1"));
     EXPECT_GE(sheet.SheetRows, 203);
     EXPECT_EQ(fakes.ui.messageTexts(),
-              QStringList{dir.filePath(u"missing.csv"_s) + u" が読み込めません."_s});
+              QStringList{dir.filePath(u"missing.csv"_s)
+                          + u" が読み込めません.\r\nNo such file or directory"_s});
     EXPECT_EQ(cell(1, 156), QString()); // the run stopped: the last file was not searched
     EXPECT_EQ(sheet.LastRow, 154);
 }

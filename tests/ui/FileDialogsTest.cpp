@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -204,63 +205,73 @@ TEST_F(FileDialogsTest, DetailListShowsJapaneseSizesTypesAndDatesInFull)
         ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 10), QTime(14, 30, 25)),
                                      QFileDevice::FileModificationTime));
     }
-    // Qt's dialogs take up the columns as the last one left them in Qt's settings: here
-    // the narrow ones of Qt's plain dialog.
-    QSettings(QSettings::UserScope, u"QtProject"_s).remove(u"FileDialog/treeViewHeader"_s);
-    {
-        QFileDialog plain;
-        plain.setOption(QFileDialog::DontUseNativeDialog);
-    }
     touch(u"data.json"_s, 1000);
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder"_s));
-    std::map<QString, QStringList> rows;
-    std::vector<std::pair<int, int>> tooNarrow; // column, row
-    ModalScript script({
-        [&](QWidget* modal) {
-            modal->resize(640, 420); // the size the dialog first gets on a desktop
-            fileDialog(modal)->setDirectory(dir.path());
-            fileDialog(modal)->selectNameFilter(fileDialog(modal)->nameFilters().last());
-            return true;
-        },
-        [&](QWidget* modal) {
-            auto* view = modal->findChild<QTreeView*>(u"treeView"_s);
-            const QModelIndex root = view->rootIndex();
-            const QAbstractItemModel* model = view->model();
-            rows.clear();
-            for (int r = 0; r < model->rowCount(root); ++r) {
-                QStringList texts;
-                for (int c = 0; c < 4; ++c)
-                    texts.append(model->index(r, c, root).data().toString());
-                rows[texts.takeFirst()] = texts;
-            }
-            if (rows.size() < 8 || rows[u"sized.mvx"_s].value(2).isEmpty())
-                return false; // still loading
-            // Columns that stay too narrow for their texts make the script give up.
-            tooNarrow.clear();
-            QStyleOptionViewItem option;
-            option.initFrom(view);
-            option.widget = view;
-            for (int c = 1; c < 4; ++c)
+    // The open dialog and the file search's chooser (参照).
+    const std::pair<const char*, std::function<bool()>> dialogCases[] = {
+        {"open", [this] { return dialogs.openFile(u"開く"_s).has_value(); }},
+        {"file search",
+         [this] { return !dialogs.openFiles(u"ファイル検索"_s, dir.path()).isEmpty(); }},
+    };
+    for (const auto& [name, run] : dialogCases) {
+        SCOPED_TRACE(name);
+        // Qt's dialogs take up the columns as the last one left them in Qt's settings:
+        // here the narrow ones of Qt's plain dialog.
+        QSettings(QSettings::UserScope, u"QtProject"_s).remove(u"FileDialog/treeViewHeader"_s);
+        {
+            QFileDialog plain;
+            plain.setOption(QFileDialog::DontUseNativeDialog);
+        }
+        std::map<QString, QStringList> rows;
+        std::vector<std::pair<int, int>> tooNarrow; // column, row
+        ModalScript script({
+            [&](QWidget* modal) {
+                modal->resize(640, 420); // the size the dialog first gets on a desktop
+                fileDialog(modal)->setDirectory(dir.path());
+                fileDialog(modal)->selectNameFilter(fileDialog(modal)->nameFilters().last());
+                return true;
+            },
+            [&](QWidget* modal) {
+                auto* view = modal->findChild<QTreeView*>(u"treeView"_s);
+                const QModelIndex root = view->rootIndex();
+                const QAbstractItemModel* model = view->model();
+                rows.clear();
                 for (int r = 0; r < model->rowCount(root); ++r) {
-                    const QModelIndex index = model->index(r, c, root);
-                    if (view->header()->sectionSize(c)
-                        < view->itemDelegateForIndex(index)->sizeHint(option, index).width())
-                        tooNarrow.emplace_back(c, r);
+                    QStringList texts;
+                    for (int c = 0; c < 4; ++c)
+                        texts.append(model->index(r, c, root).data().toString());
+                    rows[texts.takeFirst()] = texts;
                 }
-            if (!tooNarrow.empty())
-                return false;
-            clickLater(modal->findChild<QDialogButtonBox*>(u"buttonBox"_s)
-                           ->button(QDialogButtonBox::Cancel));
-            return true;
-        },
-    });
-    EXPECT_FALSE(dialogs.openFile(u"開く"_s));
-    EXPECT_TRUE(script.finished());
-    EXPECT_EQ(rows[u"sized.mvx"_s],
-              (QStringList{u"504 バイト"_s, u"MVX ファイル"_s, u"2026/12/10 14:30"_s}));
-    EXPECT_EQ(rows[u"data.json"_s].mid(0, 2), (QStringList{u"1000 バイト"_s, u"JSON ファイル"_s}));
-    EXPECT_EQ(rows[u"folder"_s].mid(0, 2), (QStringList{QString(), u"フォルダー"_s}));
-    EXPECT_TRUE(tooNarrow.empty());
+                if (rows.size() < 8 || rows[u"sized.mvx"_s].value(2).isEmpty())
+                    return false; // still loading
+                // Columns that stay too narrow for their texts make the script give up.
+                tooNarrow.clear();
+                QStyleOptionViewItem option;
+                option.initFrom(view);
+                option.widget = view;
+                for (int c = 1; c < 4; ++c)
+                    for (int r = 0; r < model->rowCount(root); ++r) {
+                        const QModelIndex index = model->index(r, c, root);
+                        if (view->header()->sectionSize(c)
+                            < view->itemDelegateForIndex(index)->sizeHint(option, index).width())
+                            tooNarrow.emplace_back(c, r);
+                    }
+                if (!tooNarrow.empty())
+                    return false;
+                clickLater(modal->findChild<QDialogButtonBox*>(u"buttonBox"_s)
+                               ->button(QDialogButtonBox::Cancel));
+                return true;
+            },
+        });
+        EXPECT_FALSE(run());
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(rows[u"sized.mvx"_s],
+                  (QStringList{u"504 バイト"_s, u"MVX ファイル"_s, u"2026/12/10 14:30"_s}));
+        EXPECT_EQ(rows[u"data.json"_s].mid(0, 2),
+                  (QStringList{u"1000 バイト"_s, u"JSON ファイル"_s}));
+        EXPECT_EQ(rows[u"folder"_s].mid(0, 2), (QStringList{QString(), u"フォルダー"_s}));
+        EXPECT_TRUE(tooNarrow.empty());
+    }
 }
 
 TEST_F(FileDialogsTest, OpenCancelledGivesNothingAndHelpShowsItsTopic)

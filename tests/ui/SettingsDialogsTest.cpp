@@ -5,6 +5,7 @@
 #include "ui/TfAbout.h"
 #include "ui/TfSysSet.h"
 #include "ui/TfTip.h"
+#include "ui/ToolIcons.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -245,21 +246,42 @@ TEST_F(SettingsDialogsTest, StartMenuAndUninstallRunOnceTheDialogHasClosed)
     EXPECT_TRUE(fakes.settings.values.isEmpty());
 }
 
+/// The program's icon as shipped beside its SVG source, in one of its sizes.
+QImage shippedIcon(int size)
+{
+    return QImage(QStringLiteral(MAVIX_TESTDATA "/../../src/icons/mavix-%1.png").arg(size))
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 TEST_F(SettingsDialogsTest, AboutBoxShowsTheIconNameAndVersion)
 {
     QString title, name, version;
-    bool icon = false;
+    QImage icon;
     run(CommandId::About, {in<ui::TfAbout>([&](ui::TfAbout* d) {
             title = d->windowTitle();
             name = d->ProductName->text();
             version = d->Version->text();
-            icon = !d->ProgramIcon->pixmap().isNull();
+            icon = d->ProgramIcon->pixmap().toImage().convertToFormat(
+                QImage::Format_ARGB32_Premultiplied);
             d->OKButton->click();
         })});
     EXPECT_EQ(title, u"バージョン情報");
     EXPECT_EQ(name, u"Ｍａｖｉｘ");
     EXPECT_EQ(version, u"Version 4.00");
-    EXPECT_TRUE(icon);
+    EXPECT_EQ(icon, shippedIcon(48));
+}
+
+TEST(ProgramIconTest, TheWindowsIconIsTheShippedOneInEverySize)
+{
+    const QIcon icon = ui::ProgramIcon();
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        ASSERT_FALSE(shippedIcon(size).isNull());
+        EXPECT_EQ(icon.pixmap(QSize(size, size))
+                      .toImage()
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  shippedIcon(size));
+    }
 }
 
 } // namespace

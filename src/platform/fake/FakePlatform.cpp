@@ -6,6 +6,9 @@
 
 #include "core/WideChar.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace platform {
 
 Answer FakeUi::message(const Message& message)
@@ -315,6 +318,13 @@ bool FakeDesktop::createMenuEntry(const QString& folder, const QString& name,
                              workingFolder}
                      .join(u' '));
     return name != failEntry;
+}
+
+bool FakeDesktop::removeMenuEntry(const QString& folder, const QString& name)
+{
+    calls.append(QStringLiteral("removeEntry ") + folder + u' ' + name);
+    const QString file = folder + u'/' + name + QStringLiteral(".desktop");
+    return QFile::remove(file) || !QFileInfo::exists(file);
 }
 
 std::optional<QString> FakeFileDialogs::openFile(const QString& title)

@@ -222,7 +222,8 @@ public:
 
 /// Associations and menu entries as calls, one line each: "associate .mvx .csv program
 /// description", "removeAssociation", "open path folder", "entry folder name program
-/// arguments folder", "removeMenu". The menu folders are real folders a test chooses.
+/// arguments folder", "removeEntry folder name", "removeMenu". The menu folder is a real
+/// folder a test chooses.
 class FakeDesktop : public Desktop {
 public:
     QString programPath() const override { return program; }
@@ -231,12 +232,11 @@ public:
     void removeAssociation() override { calls.append(QStringLiteral("removeAssociation")); }
     std::optional<QString> openWithDefault(const QString& path,
                                            const QString& workingFolder) override;
-    QString menuFolder(bool allUsers) const override
-    {
-        return allUsers ? allUsersFolder : userFolder;
-    }
+    QString menuFolder() const override { return userFolder; }
     bool createMenuEntry(const QString& folder, const QString& name, const QString& program,
                          const QStringList& arguments, const QString& workingFolder) override;
+    /// Removes the file `name`.desktop of the folder, where a test put one.
+    bool removeMenuEntry(const QString& folder, const QString& name) override;
     void removeMenu() override { calls.append(QStringLiteral("removeMenu")); }
 
     QString program = QStringLiteral("/opt/Mavix/mavix");
@@ -245,7 +245,6 @@ public:
     std::optional<QString> openFailure; // what openWithDefault answers
     QString failEntry;                  // the entry name whose creation fails
     QString userFolder;
-    QString allUsersFolder;
     QStringList calls;
 };
 

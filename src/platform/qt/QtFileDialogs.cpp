@@ -245,6 +245,7 @@ QStringList QtFileDialogs::openFiles(const QString& title, const QString& folder
     QFileDialog dialog(m_parent, title, folder);
     SetDialogFlags(dialog);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    UseFileListModel(dialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters({QStringLiteral("MavixのデータとCSVファイル(*.MVX *.mvx *.CSV *.csv)"),
                            QStringLiteral("Mavixのデータ(*.MVX *.mvx)"),

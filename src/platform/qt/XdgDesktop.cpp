@@ -1,5 +1,7 @@
 #include "platform/qt/XdgDesktop.h"
 
+#include "platform/qt/ProgramIcon.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -66,15 +68,20 @@ QString execArgument(const QString& arg)
     return quote ? u'"' + out + u'"' : out;
 }
 
-bool writeText(const QString& path, const QString& text)
+bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text.toUtf8());
+    file.write(bytes);
     return file.commit();
+}
+
+bool writeText(const QString& path, const QString& text)
+{
+    return writeBytes(path, text.toUtf8());
 }
 
 std::optional<QString> readText(const QString& path)
@@ -85,6 +92,12 @@ std::optional<QString> readText(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return QString::fromUtf8(file.readAll());
+}
+
+/// The Icon line of every entry the program writes.
+QString iconLine()
+{
+    return QStringLiteral("Icon=") + QString::fromUtf16(ProgramIconName) + u'\n';
 }
 
 QString xmlText(const QString& text)
@@ -153,10 +166,51 @@ QString XdgDesktop::entryPath() const
     return applicationsFolder() + u'/' + QString::fromUtf16(EntryId);
 }
 
-QString XdgDesktop::menuFilePath() const
+QString XdgDesktop::launcherPath() const
 {
-    return m_folders.configHome + QStringLiteral("/menus/") + m_folders.menuPrefix
-        + QStringLiteral("applications-merged/Mavix.menu");
+    return m_folders.dataHome + QStringLiteral("/mavix/bin/mavix");
+}
+
+QString XdgDesktop::iconPath(int size) const
+{
+    const QString name = QString::fromUtf16(ProgramIconName);
+    const QString folder = m_folders.dataHome + QStringLiteral("/icons/hicolor/");
+    return size == 0
+        ? folder + QStringLiteral("scalable/apps/") + name + QStringLiteral(".svg")
+        : folder + QStringLiteral("%1x%1/apps/").arg(size) + name + QStringLiteral(".png");
+}
+
+bool XdgDesktop::installIcon() const
+{
+    QList<int> sizes(std::begin(ProgramIconSizes), std::end(ProgramIconSizes));
+    sizes.append(0);
+    for (const int size : sizes) {
+        QFile icon(ProgramIconResource(size));
+        if (!icon.open(QIODevice::ReadOnly) || !writeBytes(iconPath(size), icon.readAll()))
+            return false;
+    }
+    return true;
+}
+
+void XdgDesktop::removeIconWhenUnused() const
+{
+    if (QFileInfo::exists(entryPath()) || QFileInfo::exists(menuFilePaths().first()))
+        return;
+    QFile::remove(iconPath(0));
+    for (const int size : ProgramIconSizes)
+        QFile::remove(iconPath(size));
+}
+
+QStringList XdgDesktop::menuFilePaths() const
+{
+    // The menu specification's merge folder, and the one of the prefixed menu file that
+    // some desktops read instead.
+    const QString menus = m_folders.configHome + QStringLiteral("/menus/");
+    const QString file = QStringLiteral("applications-merged/Mavix.menu");
+    QStringList paths{menus + file};
+    if (!m_folders.menuPrefix.isEmpty())
+        paths.append(menus + m_folders.menuPrefix + file);
+    return paths;
 }
 
 QString XdgDesktop::directoryFilePath() const
@@ -274,15 +328,38 @@ QStringList XdgDesktop::defaultTypes() const
     return types;
 }
 
+QString XdgDesktop::launcher(const QString& program) const
+{
+    removeLauncher();
+    const QString link = launcherPath();
+    if (ExecValue(program, {}) == program || ExecValue(link, {}) != link)
+        return program;
+    // Without the link the entry still serves the desktops that read it whole.
+    if (!QDir().mkpath(QFileInfo(link).absolutePath()) || !QFile::link(program, link))
+        return program;
+    return link;
+}
+
+void XdgDesktop::removeLauncher() const
+{
+    const QFileInfo link(launcherPath());
+    // Anything there but the program's own link is left alone.
+    if (!link.isSymLink() || !QFile::remove(link.filePath()))
+        return;
+    const QString bin = link.absolutePath();
+    if (QDir().rmdir(bin))
+        QDir().rmdir(QFileInfo(bin).absolutePath());
+}
+
 bool XdgDesktop::writeEntry(const QString& program)
 {
     QString types;
     for (const QString& type : defaultTypes())
         types += type + u';';
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Mavix\nExec=")
-        + ExecValue(program, {}) + QStringLiteral(" %f\nMimeType=") + types
-        + QStringLiteral("\nNoDisplay=true\nTerminal=false\n");
-    return writeText(entryPath(), entry);
+        + ExecValue(launcher(program), {}) + QStringLiteral(" %f\nMimeType=") + types + u'\n'
+        + iconLine() + QStringLiteral("NoDisplay=true\nTerminal=false\n");
+    return installIcon() && writeText(entryPath(), entry);
 }
 
 bool XdgDesktop::associate(const Association& a)
@@ -304,6 +381,8 @@ void XdgDesktop::removeAssociation()
     // Another program made the default since: it is left as it is.
     setDefault(QString::fromUtf16(CsvType), false);
     QFile::remove(entryPath());
+    removeLauncher();
+    removeIconWhenUnused();
 }
 
 std::optional<QString> XdgDesktop::openWithDefault(const QString& path,
@@ -318,10 +397,9 @@ std::optional<QString> XdgDesktop::openWithDefault(const QString& path,
     return QString::number(int(opener.error())) + u':' + opener.errorString();
 }
 
-QString XdgDesktop::menuFolder(bool allUsers) const
+QString XdgDesktop::menuFolder() const
 {
-    const QString data = allUsers ? m_folders.dataDirs.value(0) : m_folders.dataHome;
-    return data.isEmpty() ? QString() : data + QStringLiteral("/applications/Mavix");
+    return applicationsFolder() + QStringLiteral("/Mavix");
 }
 
 bool XdgDesktop::createMenuEntry(const QString& folder, const QString& name, const QString& program,
@@ -329,12 +407,18 @@ bool XdgDesktop::createMenuEntry(const QString& folder, const QString& name, con
 {
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=")
         + keyFileString(name) + QStringLiteral("\nExec=") + ExecValue(program, arguments)
-        + QStringLiteral("\nPath=") + keyFileString(workingFolder)
-        + QStringLiteral("\nTerminal=false\n");
-    return writeText(folder + u'/' + name + QStringLiteral(".desktop"), entry)
+        + QStringLiteral("\nPath=") + keyFileString(workingFolder) + u'\n' + iconLine()
+        + QStringLiteral("Terminal=false\n");
+    return installIcon() && writeText(folder + u'/' + name + QStringLiteral(".desktop"), entry)
         && writeText(directoryFilePath(),
-                     QStringLiteral("[Desktop Entry]\nType=Directory\nName=Mavix\n"))
+                     QStringLiteral("[Desktop Entry]\nType=Directory\nName=Mavix\n") + iconLine())
         && writeMenuFile(folder);
+}
+
+bool XdgDesktop::removeMenuEntry(const QString& folder, const QString& name)
+{
+    const QString file = folder + u'/' + name + QStringLiteral(".desktop");
+    return QFile::remove(file) || !QFileInfo::exists(file);
 }
 
 bool XdgDesktop::writeMenuFile(const QString& folder) const
@@ -351,13 +435,18 @@ bool XdgDesktop::writeMenuFile(const QString& folder) const
         QStringLiteral("<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>Mavix</Name>\n"
                        "    <Directory>Mavix.directory</Directory>\n    <Include>\n")
         + includes + QStringLiteral("    </Include>\n  </Menu>\n</Menu>\n");
-    return writeText(menuFilePath(), menu);
+    for (const QString& path : menuFilePaths())
+        if (!writeText(path, menu))
+            return false;
+    return true;
 }
 
 void XdgDesktop::removeMenu()
 {
-    QFile::remove(menuFilePath());
+    for (const QString& path : menuFilePaths())
+        QFile::remove(path);
     QFile::remove(directoryFilePath());
+    removeIconWhenUnused();
 }
 
 } // namespace platform
