@@ -91,10 +91,24 @@ private:
     QStringList m_fields;
 };
 
+/// A cell text as a reader of the report needs it: control characters as \uXXXX.
+QString visible(const QString& text)
+{
+    QString out;
+    for (const QChar ch : text)
+        out += ch.unicode() < 32 ? QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QChar(u'0'))
+                                 : QString(ch);
+    return out;
+}
+
 /// A file of the sandbox by its name alone; nothing outside the sandbox is named.
 QString sandboxPath(const QString& sandbox, const QString& name)
 {
     const QString plain = QFileInfo(name.trimmed()).fileName();
+    // A file dialog gives no name with control characters.
+    for (const QChar ch : plain)
+        if (ch.unicode() < 32)
+            return QString();
     return plain.isEmpty() ? QString() : sandbox + u'/' + plain;
 }
 
@@ -311,7 +325,6 @@ public:
         services.ui = &m_ui;
         services.fileDialogs = &m_dialogs;
         m_fakes.desktop.userFolder = sandbox + QStringLiteral("/menu");
-        m_fakes.desktop.allUsersFolder = sandbox + QStringLiteral("/menu");
         m_fakes.desktop.program = sandbox + QStringLiteral("/mavix");
         m_app = std::make_unique<App>(services);
         m_ui.app = m_app.get();
@@ -344,14 +357,14 @@ private:
             const QStringList ends = rest.trimmed().split(u':');
             const core::CellPos a = core::ParseCellName(ends.value(0));
             const core::CellPos b = core::ParseCellName(ends.value(1));
-            if (a.col > 0 && b.col > 0 && app.InputMode == 0) {
+            if (app.InputMode == 0) {
                 // As the mouse selects: the block is cut at the grid's edges.
-                const int rows = app.sheet.SheetRows;
                 edit::MoveCurrentCell(app, a.col, a.row);
+                const int col = std::clamp(b.col, 1, core::MaxCols);
+                const int row = std::clamp(b.row, 1, app.sheet.SheetRows);
                 app.grid.selection = core::CellBlock{
-                    std::min(app.grid.col, b.col), std::max(app.grid.col, b.col),
-                    std::min(app.grid.row, std::min(b.row, rows)),
-                    std::max(app.grid.row, std::min(b.row, rows))};
+                    std::min(app.grid.col, col), std::max(app.grid.col, col),
+                    std::min(app.grid.row, row), std::max(app.grid.row, row)};
             }
         } else if (verb == u"type" || verb == u"enter") {
             const QString text = unescape(rest);
@@ -806,8 +819,8 @@ private:
             for (int r = 1; r <= lastRow; ++r)
                 if (again.sheet.CellText[c][r] != app.sheet.CellText[c][r])
                     fail(QStringLiteral("%1 reads back as \"%2\", saved \"%3\"")
-                             .arg(core::CellName(c, r), again.sheet.CellText[c][r],
-                                  app.sheet.CellText[c][r]));
+                             .arg(core::CellName(c, r), visible(again.sheet.CellText[c][r]),
+                                  visible(app.sheet.CellText[c][r])));
         if (files::WorksheetLines(again, 1, lastCol, 1, lastRow)
             != files::WorksheetLines(app, 1, lastCol, 1, lastRow))
             fail(QStringLiteral("the saved worksheet reads back different"));
@@ -842,8 +855,13 @@ std::optional<std::string> RunCommandScript(const QByteArray& script, const QStr
         try {
             runner.step(step);
         } catch (const Broken& broken) {
-            return "line " + std::to_string(number) + " (" + step.toStdString()
-                   + "): " + broken.what;
+            std::string report =
+                "line " + std::to_string(number) + " (" + step.toStdString() + "): " + broken.what;
+            // Readable whatever bytes the step held.
+            for (char& ch : report)
+                if (ch >= 0 && ch < 32 && ch != '\n')
+                    ch = '?';
+            return report;
         }
     }
     return std::nullopt;

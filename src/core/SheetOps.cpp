@@ -45,6 +45,12 @@ void ResizeSheet(App& app)
         g.selection = CellBlock{g.col, g.col, g.row, g.row};
     if (g.row != before.row || g.selection != before.selection || g.topRow != before.topRow)
         app.ui().gridChanged(platform::GridChange::CurrentCell);
+    // Copied rows that are gone are forgotten, as the paste would forget them.
+    CellBlock& source = sheet.CopySource;
+    if (source.top > sheet.SheetRows || source.bottom > sheet.SheetRows) {
+        source.top = 0;
+        source.bottom = 0;
+    }
 }
 
 void ClearCells(App& app, bool full)

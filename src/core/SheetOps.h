@@ -5,7 +5,8 @@ struct App;
 namespace core {
 
 /// Sets every cell array and the grid strings to SheetRows rows (the caller set SheetRows),
-/// keeping the surviving rows; new rows are empty.
+/// keeping the surviving rows; new rows are empty. The current cell, the selection, the
+/// top row and the copy source come inside the rows that are left.
 void ResizeSheet(App& app);
 /// Empties cells, page-break marks and PageBreaks: all 26 x SheetRows when full, else
 /// LastCol x LastRow.

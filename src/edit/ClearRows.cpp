@@ -108,12 +108,6 @@ void SetSheetRows(App& app, int n)
             if (sheet.PageBreaks[i].toInt() > n)
                 sheet.PageBreaks.removeAt(i);
         core::ResizeSheet(app);
-        // Copied rows that are gone are forgotten as the paste would forget them.
-        core::CellBlock& source = sheet.CopySource;
-        if (source.top > n || source.bottom > n) {
-            source.top = 0;
-            source.bottom = 0;
-        }
         core::CellBlock& area = sheet.PrintArea;
         if (area.left > 0 && area.bottom > n) {
             area.bottom = n;

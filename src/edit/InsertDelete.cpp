@@ -92,21 +92,6 @@ void shrinkArea(App& app, int& low, int& high, int a, int n)
     refreshPrintArea(app);
 }
 
-/// Keeps the grid's current cell, selection and top row inside a shrunk sheet.
-void clampGridRows(App& app)
-{
-    core::GridState& g = app.grid;
-    const int rows = app.sheet.SheetRows;
-    if (g.row <= rows && g.selection.bottom <= rows && g.topRow <= rows && g.anchorRow <= rows)
-        return;
-    g.row = std::min(g.row, rows);
-    g.anchorRow = std::min(g.anchorRow, rows);
-    g.topRow = std::min(g.topRow, rows);
-    g.selection.top = std::min(g.selection.top, rows);
-    g.selection.bottom = std::min(g.selection.bottom, rows);
-    app.ui().gridChanged(platform::GridChange::CurrentCell);
-}
-
 } // namespace
 
 void MarkPageBreaks(App& app, int a, std::uint8_t v)
@@ -268,7 +253,6 @@ void DeleteRows(App& app, int a, int n)
     MarkPageBreaks(app, a, core::PageBreakMark);
     shrinkArea(app, s.PrintArea.top, s.PrintArea.bottom, a, n);
     s.LastRow = std::min(s.LastRow, s.SheetRows);
-    clampGridRows(app);
 }
 
 } // namespace edit

@@ -74,80 +74,105 @@ namespace {
 constexpr char16_t QuoteStandIn = u'\u0007';
 constexpr char16_t CrStandIn = u'\u000E';
 constexpr char16_t LfStandIn = u'\u000F';
+/// A text that holds a stand-in character itself keeps it as this mark followed by the
+/// character's code + 0x40 ('G', 'N', 'O', 'P'), so that reading does not turn it into a
+/// quote or a line break. Files without the mark read as they always did.
+constexpr char16_t EscapeMark = u'\u0010';
 
-} // namespace
-
-namespace {
-
-bool needsWorksheetQuotes(QStringView text)
+bool isReserved(char16_t ch)
 {
-    if (text.startsWith(u'"'))
-        return true;
-    for (const QChar ch : text)
-        if (ch == u',' || ch == u'\r' || ch == u'\n')
-            return true;
-    return false;
+    return ch == QuoteStandIn || ch == CrStandIn || ch == LfStandIn || ch == EscapeMark;
 }
 
-void appendQuoted(QString& out, QStringView text)
+struct Writing {
+    bool quoted = false;
+    bool escaped = false;
+};
+
+Writing writingOf(QStringView text)
 {
-    out += u'"';
+    Writing w;
+    w.quoted = text.startsWith(u'"');
     for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case u'"':
+        const char16_t c = ch.unicode();
+        if (c == u',' || c == u'\r' || c == u'\n')
+            w.quoted = true;
+        else if (isReserved(c))
+            w.escaped = true;
+    }
+    return w;
+}
+
+void appendWritten(QString& out, QStringView text, Writing w)
+{
+    if (!w.quoted && !w.escaped) {
+        out += text;
+        return;
+    }
+    if (w.quoted)
+        out += u'"';
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (isReserved(c)) {
+            out += EscapeMark;
+            out += QChar(char16_t(c + 0x40));
+        } else if (w.quoted && c == u'"') {
             out += QuoteStandIn;
-            break;
-        case u'\r':
+        } else if (w.quoted && c == u'\r') {
             out += CrStandIn;
-            break;
-        case u'\n':
+        } else if (w.quoted && c == u'\n') {
             out += LfStandIn;
-            break;
-        default:
+        } else {
             out += ch;
         }
     }
-    out += u'"';
+    if (w.quoted)
+        out += u'"';
 }
 
 } // namespace
 
 QString QuoteWorksheetText(const QString& text)
 {
-    if (!needsWorksheetQuotes(text))
+    const Writing w = writingOf(text);
+    if (!w.quoted && !w.escaped)
         return text;
-    QString quoted;
-    quoted.reserve(text.size() + 2);
-    appendQuoted(quoted, text);
-    return quoted;
+    QString written;
+    written.reserve(text.size() + 4);
+    appendWritten(written, text, w);
+    return written;
 }
 
 void AppendWorksheetText(QString& line, QStringView text)
 {
-    if (needsWorksheetQuotes(text))
-        appendQuoted(line, text);
-    else
-        line += text;
+    appendWritten(line, text, writingOf(text));
 }
 
 void RestoreWorksheetText(QString& field)
 {
-    const auto isStandIn = [](char16_t ch) {
-        return ch == QuoteStandIn || ch == CrStandIn || ch == LfStandIn;
-    };
     const char16_t* data = reinterpret_cast<const char16_t*>(field.constData());
     qsizetype i = 0;
-    while (i < field.size() && !isStandIn(data[i]))
+    while (i < field.size() && !isReserved(data[i]))
         ++i;
+    if (i == field.size())
+        return;
+    QString restored = field.left(i);
+    restored.reserve(field.size());
     for (; i < field.size(); ++i) {
-        const char16_t ch = field.at(i).unicode();
-        if (ch == QuoteStandIn)
-            field[i] = u'"';
-        else if (ch == CrStandIn)
-            field[i] = u'\r';
-        else if (ch == LfStandIn)
-            field[i] = u'\n';
+        const char16_t ch = data[i];
+        if (ch == EscapeMark && i + 1 < field.size() && isReserved(char16_t(data[i + 1] - 0x40))) {
+            restored += QChar(char16_t(data[++i] - 0x40));
+        } else if (ch == QuoteStandIn) {
+            restored += u'"';
+        } else if (ch == CrStandIn) {
+            restored += u'\r';
+        } else if (ch == LfStandIn) {
+            restored += u'\n';
+        } else {
+            restored += QChar(ch);
+        }
     }
+    field = std::move(restored);
 }
 
 } // namespace files

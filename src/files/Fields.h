@@ -20,7 +20,9 @@ bool FieldBool(QStringView field);
 
 /// A worksheet field as written: a text with a comma or a line break, or one that begins
 /// with a double quote, is enclosed in double quotes with U+0007 for each double quote
-/// inside and U+000E / U+000F for CR / LF; any other text is written as it is.
+/// inside and U+000E / U+000F for CR / LF; any other text is written as it is. Those
+/// stand-in characters, and U+0010, in the text itself are written as U+0010 followed by
+/// the character's code + 0x40, so that they read back as themselves.
 QString QuoteWorksheetText(const QString& text);
 /// Appends QuoteWorksheetText of the text.
 void AppendWorksheetText(QString& line, QStringView text);

@@ -9,6 +9,7 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,8 @@ int startServerOnce()
         return -1;
     server = ::fork();
     if (server == 0) {
+        // The server ends with the suite, however the suite ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
@@ -46,7 +49,8 @@ int startServerOnce()
 int startServer()
 {
     // Test processes running side by side start their servers one at a time.
-    const int lock = ::open("/tmp/mavix-desktop-tests.lock", O_CREAT | O_RDWR, 0666);
+    // Close-on-exec: a server that inherited the lock would hold it as long as it runs.
+    const int lock = ::open("/tmp/mavix-desktop-tests.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
     if (lock >= 0)
         ::flock(lock, LOCK_EX);
     int display = -1;

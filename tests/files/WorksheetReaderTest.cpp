@@ -71,6 +71,9 @@ void fillRichSheet(App& app)
     s.CellText[26][40] = u"\t-0.5"_s;
     s.CellText[2][40] = u"=COUNTIF(A1:A3,\"a,b\")"_s;
     s.CellText[7][12] = u"\b東京 本社"_s;
+    // Characters the file uses as stand-ins, in texts of their own (pasted or imported).
+    s.CellText[6][3] = u"\ba\u0007b\u000E\u0010G,c\u000F"_s;
+    s.CellText[8][3] = u"\bbell\u0007only"_s;
     s.CellLines[1][1][1] = 0x10;
     s.CellLines[4][26][40] = 0x7F;
     s.CellLines[3][4][12] = 0x2A;

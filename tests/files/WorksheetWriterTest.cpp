@@ -55,6 +55,13 @@ TEST_F(WorksheetWriterTest, TextWithCommaIsQuotedWithStandIns)
     EXPECT_EQ(body(save(1, 2, 1, 1))[1], u"\"\ba,\u0007b\u0007\",\bsay \"hi\"");
 }
 
+TEST_F(WorksheetWriterTest, StandInCharactersOfATextAreEscaped)
+{
+    put(1, 1, u"\bx\u0007y");
+    put(2, 1, u"\ba,\u000E\u0010");
+    EXPECT_EQ(body(save(1, 2, 1, 1))[1], u"\bx\u0010Gy,\"\ba,\u0010N\u0010P\"");
+}
+
 TEST_F(WorksheetWriterTest, RuledLinesAsEightDigitsOrZero)
 {
     put(1, 1, u"\bx");
