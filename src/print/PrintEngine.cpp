@@ -110,13 +110,15 @@ bool printGridLines(App& app, platform::OutputTarget& target, const PrintLayout&
 }
 
 void printHeaderFooter(App& app, platform::Printer& printer, platform::OutputTarget& target,
-                       const PageGeometry& g, int k, int pageNumber)
+                       const PageGeometry& g, int k, int pageNumber,
+                       const std::array<QString, 6>* boxTexts)
 {
     const QString& box = app.pageLayout.txtHdr[std::size_t(k)];
     if (box.isEmpty())
         return;
     const int y = k < 3 ? g.MarginTop : g.FooterTop;
-    const QString text = ExpandHeaderFooter(app, box, pageNumber);
+    const QString text =
+        boxTexts ? (*boxTexts)[std::size_t(k)] : ExpandHeaderFooter(app, box, pageNumber);
     const platform::PrintFont font = BoxFont(app, k);
     target.setFont(font);
     const int tw = printer.textWidth(font, text);
@@ -320,7 +322,8 @@ QString PrintedCellText(const App& app, int c, const QString& text)
 }
 
 void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& target,
-               const PrintLayout& layout, int top, int pageNumber, int bottom, bool printing)
+               const PrintLayout& layout, int top, int pageNumber, int bottom, bool printing,
+               const std::array<QString, 6>* boxTexts)
 {
     const PageGeometry& g = layout.g;
     const PrintRange& range = layout.range;
@@ -344,7 +347,7 @@ void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& tar
     if (!printGridLines(app, target, layout, top, bottom, printing))
         return;
     for (int k = 0; k < 6; ++k) {
-        printHeaderFooter(app, printer, target, g, k, pageNumber);
+        printHeaderFooter(app, printer, target, g, k, pageNumber, boxTexts);
         if (printing) {
             app.ui().processEvents();
             if (app.printing.CancelRequested)

@@ -48,8 +48,11 @@ QString PageCells(const PrintLayout& layout, int top, int bottom);
 
 /// One page into the target: cell texts and lines, grid lines, header and footer. While
 /// printing, window messages run after every row, line and box, and a cancel stops it.
+/// `boxTexts`: the six header and footer texts already expanded for the page; without
+/// them each box is expanded here, and a wrong placeholder shows its error box.
 void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& target,
-               const PrintLayout& layout, int top, int pageNumber, int bottom, bool printing);
+               const PrintLayout& layout, int top, int pageNumber, int bottom, bool printing,
+               const std::array<QString, 6>* boxTexts = nullptr);
 /// The text as printed in a column: cut after the first character that reaches the
 /// column's width on the screen.
 QString PrintedCellText(const App& app, int c, const QString& text);

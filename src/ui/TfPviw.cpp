@@ -228,6 +228,8 @@ QString TfPviw::statusText() const
 
 void TfPviw::showPage()
 {
+    // Errors of the header and footer come now, before the page is painted.
+    print::ExpandPreviewBoxes(m_app);
     m_status->setText(print::PreviewStatus(m_app));
     P->update();
 }
