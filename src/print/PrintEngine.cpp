@@ -303,21 +303,24 @@ QString PageCells(const PrintLayout& layout, int top, int bottom)
            + core::CellName(layout.range.lastCol, bottom);
 }
 
-QString PrintedCellText(const App& app, int c, const QString& text)
+QString PrintedCellText(const App& app, platform::Printer& printer, int width, const QString& text)
 {
-    const int limit = core::CharUnit(app, app.sheet.ColFormat[c].wid);
-    if (core::TextPixels(app, text) < limit)
+    const platform::PrintFont font = CellFont(app);
+    if (printer.textWidth(font, text) <= width)
         return text;
-    // Widths grow with the length: the shortest beginning that reaches the limit.
-    qsizetype lo = 1;
-    qsizetype hi = text.size();
+    // Widths grow with the length: the longest beginning that still fits.
+    qsizetype lo = 0;
+    qsizetype hi = text.size() - 1;
     while (lo < hi) {
-        const qsizetype mid = (lo + hi) / 2;
-        if (core::TextPixels(app, text.left(mid)) >= limit)
-            hi = mid;
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (printer.textWidth(font, text.left(mid)) <= width)
+            lo = mid;
         else
-            lo = mid + 1;
+            hi = mid - 1;
     }
+    // A character outside the basic plane stays whole.
+    if (lo > 0 && text[lo - 1].isHighSurrogate())
+        --lo;
     return text.left(lo);
 }
 
@@ -333,8 +336,11 @@ void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& tar
         for (int c = range.firstCol; c <= range.lastCol; ++c) {
             const int x = g.ColumnEdge[std::size_t(c)];
             const QString& shown = app.sheet.GridText[c][r];
+            // The column's pixels from its left edge up to the next column's edge.
             if (!shown.isEmpty())
-                target.drawText(x, y, PrintedCellText(app, c, shown));
+                target.drawText(
+                    x, y,
+                    PrintedCellText(app, printer, g.ColumnEdge[std::size_t(c + 1)] - x - 1, shown));
             if (app.sheet.hasLines(c, r))
                 printCellLines(app, target, g, x, y, c, r);
         }

@@ -53,9 +53,9 @@ QString PageCells(const PrintLayout& layout, int top, int bottom);
 void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& target,
                const PrintLayout& layout, int top, int pageNumber, int bottom, bool printing,
                const std::array<QString, 6>* boxTexts = nullptr);
-/// The text as printed in a column: cut after the first character that reaches the
-/// column's width on the screen.
-QString PrintedCellText(const App& app, int c, const QString& text);
+/// The text as printed in a column `width` printer pixels wide: its longest beginning
+/// that fits, measured in the grid font on the printer.
+QString PrintedCellText(const App& app, platform::Printer& printer, int width, const QString& text);
 
 /// A print job of the range: pages through the printer, progress in the print dialog,
 /// stopped by a cancel. True when every page went out.

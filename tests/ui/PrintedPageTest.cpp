@@ -1,0 +1,138 @@
+// Printed pages as they come out of the real printer into a PDF file, looked at through
+// poppler's pdftoppm and pdftotext: what lies inside each column.
+#include "core/App.h"
+#include "core/Display.h"
+#include "core/SheetOps.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtTextMeasure.h"
+#include "print/PrintEngine.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PrintedPageTest : public ::testing::Test {
+protected:
+    PrintedPageTest()
+    {
+        services = fakes.services();
+        services.measure = &measure;
+        services.printer = &printer;
+        app = std::make_unique<App>(services);
+        core::ResetSheetState(*app);
+        app->sheet.FontSize = 10;
+        core::ApplyFont(*app);
+        printer.setPdfOutput(pdf);
+    }
+    void put(int c, int r, const QString& stored)
+    {
+        app->sheet.CellText[c][r] = stored;
+        core::ShowCell(*app, c, r);
+        app->sheet.LastCol = std::max(app->sheet.LastCol, c);
+        app->sheet.LastRow = std::max(app->sheet.LastRow, r);
+    }
+    static QString text(const QString& s) { return QChar(core::TextMark) + s; }
+    /// Prints the used cells into the PDF; the layout the job used comes back.
+    print::PrintLayout printCells()
+    {
+        print::PrintLayout layout;
+        EXPECT_TRUE(print::PrintRangeOf(*app, false, layout.range));
+        app->printing.CancelRequested = false;
+        EXPECT_TRUE(print::RunPrintJob(*app, printer, layout.range));
+        EXPECT_TRUE(print::PrepareLayout(*app, printer, layout));
+        return layout;
+    }
+    /// Part of the first page at 600 dpi, black and white without smoothing; the rectangle
+    /// in printer pixels from the printable area's corner.
+    QImage pagePart(const QRect& part)
+    {
+        const platform::PageMetrics m = printer.metrics();
+        const QString out = dir.filePath(u"part"_s);
+        QProcess process;
+        process.start(u"pdftoppm"_s,
+                      {u"-r"_s,
+                       u"600"_s,
+                       u"-gray"_s,
+                       u"-aa"_s,
+                       u"no"_s,
+                       u"-aaVector"_s,
+                       u"no"_s,
+                       u"-f"_s,
+                       u"1"_s,
+                       u"-l"_s,
+                       u"1"_s,
+                       u"-x"_s,
+                       QString::number(part.x() + m.offsetX),
+                       u"-y"_s,
+                       QString::number(part.y() + m.offsetY),
+                       u"-W"_s,
+                       QString::number(part.width()),
+                       u"-H"_s,
+                       QString::number(part.height()),
+                       u"-singlefile"_s,
+                       pdf,
+                       out});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return QImage(out + u".pgm"_s);
+    }
+    /// Columns of the image that hold a dark pixel.
+    static QList<int> inkColumns(const QImage& image)
+    {
+        QList<int> found;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    found.append(x);
+                    break;
+                }
+        return found;
+    }
+    QString pdfText()
+    {
+        QProcess process;
+        process.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    QTemporaryDir dir;
+    QString pdf = dir.filePath(u"page.pdf"_s);
+    platform::FakePlatform fakes;
+    platform::QtTextMeasure measure;
+    platform::QtPrinter printer;
+    platform::Services services;
+    std::unique_ptr<App> app;
+};
+
+TEST_F(PrintedPageTest, CellTextsEndInsideTheirColumn)
+{
+    // Column A is 10 wide, B empty, C marks the end of the range.
+    const QStringList wide = {QString(15, u'w'), QString(15, u'W'), QString(8, u'あ'),
+                              QString(9, u'w') + u"あ"_s, u"ｱｲｳｴｵｶｷｸｹｺｻｼ"_s};
+    for (int r = 1; r <= wide.size(); ++r)
+        put(1, r, text(wide[r - 1]));
+    put(3, 1, text(u"c"_s));
+    const print::PrintLayout layout = printCells();
+    const auto& edge = layout.g.ColumnEdge;
+    const int rows = int(wide.size()) * layout.g.RowHeight;
+    // The whole of column B, from its left edge, the grid line's place.
+    const QImage b = pagePart(QRect(edge[2], layout.g.GridTop, edge[3] - edge[2], rows));
+    ASSERT_FALSE(b.isNull());
+    EXPECT_EQ(inkColumns(b), QList<int>()) << "drawn into column B";
+    // Each text reaches into the last character's width of column A: cut, not dropped.
+    const int cw = (edge[2] - edge[1] - 1) / 10;
+    for (int r = 0; r < wide.size(); ++r) {
+        const QImage end =
+            pagePart(QRect(edge[2] - 2 * cw, layout.g.GridTop + r * layout.g.RowHeight, 2 * cw,
+                           layout.g.RowHeight));
+        EXPECT_FALSE(inkColumns(end).isEmpty()) << wide[r].toStdString();
+    }
+}
+
+} // namespace
