@@ -135,4 +135,36 @@ TEST_F(PrintedPageTest, CellTextsEndInsideTheirColumn)
     }
 }
 
+TEST_F(PrintedPageTest, YenAmountsEndWhereOtherNumbersEnd)
+{
+    // Column A shows Yen amounts, column C the same numbers with separators only; B is
+    // empty.
+    app->sheet.ColFormat[1].comma = -2;
+    core::BuildColumnFormat(*app, 1);
+    const QList<double> values = {12, -1234, 1234567};
+    for (int r = 1; r <= values.size(); ++r)
+        for (const int c : {1, 3}) {
+            app->sheet.CellValue[c][r] = values[r - 1];
+            put(c, r, QChar(core::NumberMark) + QString::number(values[r - 1]));
+        }
+    ASSERT_EQ(app->sheet.GridText[1][3], u"¥1,234,567");
+    const print::PrintLayout layout = printCells();
+    const auto& edge = layout.g.ColumnEdge;
+    const int top = layout.g.GridTop;
+    const int rows = int(values.size()) * layout.g.RowHeight;
+    EXPECT_EQ(inkColumns(pagePart(QRect(edge[2], top, edge[3] - edge[2], rows))), QList<int>())
+        << "drawn into column B";
+    for (int r = 0; r < values.size(); ++r) {
+        const int y = top + r * layout.g.RowHeight;
+        const QList<int> a =
+            inkColumns(pagePart(QRect(edge[1], y, edge[2] - edge[1], layout.g.RowHeight)));
+        const QList<int> c =
+            inkColumns(pagePart(QRect(edge[3], y, edge[4] - edge[3], layout.g.RowHeight)));
+        ASSERT_FALSE(a.isEmpty());
+        ASSERT_FALSE(c.isEmpty());
+        EXPECT_EQ(a.last(), c.last()) << values[r];
+    }
+    EXPECT_TRUE(pdfText().contains(u"1,234,567"));
+}
+
 } // namespace

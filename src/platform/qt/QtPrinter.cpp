@@ -107,7 +107,7 @@ const QFontMetrics& QtPrinter::metricsOf(const PrintFont& font)
 
 int QtPrinter::textWidth(const PrintFont& font, const QString& text)
 {
-    return metricsOf(font).horizontalAdvance(text);
+    return HalfWidthYenAdvance(metricsOf(font), text);
 }
 
 int QtPrinter::textHeight(const PrintFont& font, const QString&)
@@ -165,7 +165,7 @@ void QtPrinter::drawText(int x, int y, const QString& text)
         m_painter.setPen(m_textColor);
         m_penIsLine = false;
     }
-    m_painter.drawText(x, y + m_ascent, text);
+    DrawHalfWidthYen(m_painter, QPointF(x, y + m_ascent), text);
 }
 
 void QtPrinter::drawLine(int x1, int y1, int x2, int y2)
