@@ -92,6 +92,7 @@ TEST_F(PrintWindowTest, TheAbortButtonStopsTheJob)
     EXPECT_FALSE(window->findChild<ui::TfPrint*>()->isVisible());
     EXPECT_FALSE(core::IsBusy(app()));
     EXPECT_EQ(window->findChild<QLabel*>(u"Info.Panel1"_s)->text(), u"印刷終了.");
+    EXPECT_FALSE(QFile::exists(pdf)) << "a stopped job leaves no file";
 }
 
 } // namespace

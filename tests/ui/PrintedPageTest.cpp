@@ -1,5 +1,6 @@
-// Printed pages as they come out of the real printer into a PDF file, looked at through
-// poppler's pdftoppm and pdftotext: what lies inside each column.
+// Print jobs of the real printer: pages printed into a PDF file, looked at through poppler's
+// pdftoppm and pdftotext (what lies inside each column), and where a finished or stopped
+// job goes, into a PDF file or to a print queue.
 #include "core/App.h"
 #include "core/Display.h"
 #include "core/SheetOps.h"
@@ -8,7 +9,10 @@
 #include "platform/qt/QtTextMeasure.h"
 #include "print/PrintEngine.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QPrintEngine>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,6 +30,8 @@ protected:
         services.printer = &printer;
         app = std::make_unique<App>(services);
         core::ResetSheetState(*app);
+        app->sheet.SheetRows = 400;
+        core::ResizeSheet(*app);
         app->sheet.FontSize = 10;
         core::ApplyFont(*app);
         printer.setPdfOutput(pdf);
@@ -93,12 +99,40 @@ protected:
                 }
         return found;
     }
-    QString pdfText()
+    QString pdfText(const QString& file = {})
     {
         QProcess process;
-        process.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        process.start(u"pdftotext"_s, {u"-layout"_s, file.isEmpty() ? pdf : file, u"-"_s});
         process.waitForFinished(60000);
         return QString::fromUtf8(process.readAllStandardOutput());
+    }
+    /// Column A holds rows 1..n, four pages of them for 300.
+    void fillRows(int n)
+    {
+        for (int r = 1; r <= n; ++r)
+            put(1, r, text(QString::number(r)));
+    }
+    /// Prints the used cells; the progress dialog's abort button is pressed when the job
+    /// has printed `stopAtRow` rows (0: never). True when every page went out.
+    bool printJob(int stopAtRow = 0)
+    {
+        print::PrintRange range;
+        EXPECT_TRUE(print::PrintRangeOf(*app, false, range));
+        app->printing.CancelRequested = false;
+        int rows = 0;
+        fakes.ui.duringProcessEvents = [&] {
+            if (++rows == stopAtRow)
+                app->printing.CancelRequested = true;
+        };
+        const bool done = print::RunPrintJob(*app, printer, range);
+        fakes.ui.duringProcessEvents = nullptr;
+        return done;
+    }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    QByteArray bytes(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     QTemporaryDir dir;
@@ -165,6 +199,75 @@ TEST_F(PrintedPageTest, YenAmountsEndWhereOtherNumbersEnd)
         EXPECT_EQ(a.last(), c.last()) << values[r];
     }
     EXPECT_TRUE(pdfText().contains(u"1,234,567"));
+}
+
+TEST_F(PrintedPageTest, AStoppedJobLeavesThePdfFileAsItWasAndAFinishedOneReplacesIt)
+{
+    fillRows(300);
+    // No file of that name yet: a stopped job leaves none.
+    EXPECT_FALSE(printJob(100));
+    EXPECT_EQ(fakes.ui.messageTexts(), QStringList{u"印刷を中断しました."_s});
+    EXPECT_EQ(files(), QStringList());
+
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the earlier file");
+    earlier.close();
+    EXPECT_FALSE(printJob(100));
+    EXPECT_EQ(bytes(pdf), QByteArray("the earlier file"));
+    EXPECT_EQ(files(), QStringList{u"page.pdf"_s});
+
+    EXPECT_TRUE(printJob());
+    EXPECT_TRUE(bytes(pdf).startsWith("%PDF"));
+    const QString printed = pdfText();
+    EXPECT_EQ(printed.count(u'\f'), 4) << "four pages";
+    EXPECT_TRUE(printed.contains(u"300"));
+    EXPECT_EQ(files(), QStringList{u"page.pdf"_s});
+}
+
+TEST_F(PrintedPageTest, APrintQueueGetsTheFinishedJobWithTheDialogsChoicesAndAStoppedOneNothing)
+{
+    // The print dialog's choice: a queue of this desktop, two copies in grey, the last
+    // page first.
+    // Set on the PDF printer as the dialog sets it on a queue's, whatever queues this
+    // machine has.
+    QPrinter& chosen = printer.qprinter();
+    chosen.printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, QString());
+    chosen.printEngine()->setProperty(QPrintEngine::PPK_PrinterName, u"Office"_s);
+    ASSERT_EQ(chosen.outputFormat(), QPrinter::PdfFormat);
+    chosen.setCopyCount(2);
+    chosen.setCollateCopies(true);
+    chosen.setColorMode(QPrinter::GrayScale);
+    chosen.setPageOrder(QPrinter::LastPageFirst);
+    // The spool file is made in the temporary folder.
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.path().toLocal8Bit());
+    std::vector<platform::SpoolJob> handed;
+    QString spooled; // the file's text while the queue had it
+    printer.setSubmit([&](const platform::SpoolJob& job) {
+        handed.push_back(job);
+        spooled = pdfText(job.file);
+        return true;
+    });
+    app->sheet.FileName = u"/data/売上.mvx"_s;
+    fillRows(300);
+    EXPECT_FALSE(printJob(100));
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(files(), QStringList());
+
+    EXPECT_TRUE(printJob());
+    qputenv("TMPDIR", tmp);
+    ASSERT_EQ(handed.size(), 1u);
+    const platform::SpoolJob& job = handed.front();
+    EXPECT_EQ(job.printer, u"Office");
+    EXPECT_EQ(job.title, u"売上.mvx");
+    EXPECT_EQ(job.copies, 2);
+    EXPECT_EQ(job.options,
+              QStringList({u"media=A4"_s, u"collate=true"_s, u"sides=one-sided"_s,
+                           u"outputorder=reverse"_s, u"print-color-mode=monochrome"_s}));
+    EXPECT_EQ(spooled.count(u'\f'), 4);
+    EXPECT_TRUE(spooled.contains(u"300"));
+    EXPECT_EQ(files(), QStringList()) << "the spool file is removed once the queue has it";
 }
 
 } // namespace
