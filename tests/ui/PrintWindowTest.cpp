@@ -50,6 +50,11 @@ TEST_F(PrintWindowTest, ThePrintDialogPrintsIntoTheFileAndSaysSo)
         })});
     EXPECT_TRUE(presetSelection);
     EXPECT_EQ(window->findChild<QLabel*>(u"Info.Panel1"_s)->text(), u"印刷終了.");
+    // The main window comes back to the front after the progress window; the message stays.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(window->findChild<QLabel*>(u"Info.Panel1"_s)->text(), u"印刷終了.");
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("%PDF"));
