@@ -270,6 +270,7 @@ std::optional<bool> TF::askPrint(bool selection)
     auto* printer = dynamic_cast<platform::QtPrinter*>(&m_app.printer());
     if (!printer)
         return std::nullopt;
+    printer->proposeFileName(m_app.sheet.FileName);
     QPrintDialog dialog(&printer->qprinter(), this);
     platform::SetDialogFlags(dialog);
     // All pages or the print area; no page numbers.

@@ -64,6 +64,35 @@ TEST_F(PrintWindowTest, ThePrintDialogPrintsIntoTheFileAndSaysSo)
     EXPECT_EQ(progress->lblPrt->text(), u"ページ 1 : A1～A3 を印刷中");
 }
 
+TEST_F(PrintWindowTest, ThePrintDialogProposesThePdfNameOfTheSheetOpenNow)
+{
+    put(1, 1, entry(u"a"_s));
+    QStringList proposed;
+    // Reads the proposed file name; prints into `chosen`, or cancels when it is empty.
+    const auto print = [&](const QString& chosen) {
+        run(CommandId::Print, {in<QPrintDialog>([&](QPrintDialog* d) {
+                auto* name = d->findChild<QLineEdit*>(u"filename"_s);
+                proposed.append(name ? name->text() : QString());
+                if (chosen.isEmpty())
+                    return d->reject();
+                ChoosePrintFile(d, chosen);
+                name->setText(chosen);
+                d->accept();
+            })});
+    };
+    sheet().FileName = dir.filePath(u"first.mvx"_s);
+    print(dir.filePath(u"first.pdf"_s));
+    // Another file is opened; its printout is named by the user.
+    sheet().FileName = dir.filePath(u"second.mvx"_s);
+    print(dir.filePath(u"report.pdf"_s));
+    print(QString());
+    EXPECT_EQ(proposed,
+              QStringList({dir.filePath(u"first.pdf"_s), dir.filePath(u"second.pdf"_s),
+                           dir.filePath(u"report.pdf"_s)}));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"first.pdf"_s)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"report.pdf"_s)));
+}
+
 TEST_F(PrintWindowTest, TheAbortButtonStopsTheJob)
 {
     for (int r = 1; r <= 400; ++r)

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrintEngine>
@@ -116,6 +117,20 @@ void QtPrinter::setPdfOutput(const QString& path)
     m_printer->setResolution(600);
     m_printer->setPageSize(QPageSize(QPageSize::A4));
     m_printer->setOutputFileName(path);
+}
+
+void QtPrinter::proposeFileName(const QString& sheetFile)
+{
+    QPrinter& printer = qprinter();
+    const QFileInfo sheet(sheetFile);
+    printer.setDocName(sheet.fileName());
+    const QString chosen = printer.outputFileName();
+    if (sheetFile == m_fileNameSheet || chosen.isEmpty())
+        return;
+    m_fileNameSheet = sheetFile;
+    // Qt's own name for a document without one.
+    const QString base = sheetFile.isEmpty() ? QStringLiteral("print") : sheet.completeBaseName();
+    printer.setOutputFileName(QFileInfo(chosen).dir().filePath(base + QStringLiteral(".pdf")));
 }
 
 bool QtPrinter::available() const

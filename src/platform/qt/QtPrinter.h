@@ -44,6 +44,9 @@ public:
     QPrinter& qprinter() const;
     /// Prints into a PDF file on A4 at 600 dpi instead of a queue.
     void setPdfOutput(const QString& path);
+    /// Before the print dialog: the job is named after the sheet's file, and a PDF file
+    /// chosen for another sheet gives way to one named after this sheet, in the same folder.
+    void proposeFileName(const QString& sheetFile);
     /// Who takes a finished job for a queue (SubmitWithLp unless replaced).
     void setSubmit(std::function<bool(const SpoolJob&)> submit);
 
@@ -69,6 +72,7 @@ private:
     void discardJob();
 
     mutable std::unique_ptr<QPrinter> m_printer;
+    QString m_fileNameSheet; // the sheet whose print dialog the PDF file name was proposed to
     std::function<bool(const SpoolJob&)> m_submit = SubmitWithLp;
     // The running job: the chosen PDF file written under a temporary name, or the spool
     // file of a queue job; the pages go into m_writer.
