@@ -427,6 +427,9 @@ protected:
             in<ui::TfGset>([&](ui::TfGset* d) { clickLater(d->btGraph); }),
             in<ui::TfGp>([&](ui::TfGp* w) {
                 w->plPrt->installEventFilter(&spy);
+                // Connected after the window's own handler: runs once that has returned.
+                QObject::connect(w->btPrt, &QAbstractButton::clicked, w,
+                                 [&] { printReturned = true; });
                 clickLater(w->btPrt);
             }),
             in<QPrintDialog>([&](QPrintDialog* d) {
@@ -435,10 +438,15 @@ protected:
             })};
         for (auto& step : after)
             steps.push_back(std::move(step));
-        steps.push_back(in<ui::TfGp>([&](ui::TfGp* w) {
+        // The window is the modal one again while the chart is still being printed.
+        steps.push_back([&](QWidget* modal) {
+            auto* w = dynamic_cast<ui::TfGp*>(modal);
+            if (!w || !printReturned)
+                return false;
             panelAfter = w->plPrt->isVisible();
             w->btnClose->click();
-        }));
+            return true;
+        });
         run(CommandId::Graph, std::move(steps));
     }
     QString pdfText()
@@ -453,6 +461,7 @@ protected:
     QString pdf = dir.filePath(u"graph.pdf"_s);
     platform::QtPrinter printer;
     ShowSpy spy;
+    bool printReturned = false;
     bool panelAfter = true;
 };
 
