@@ -10,12 +10,9 @@ namespace print {
 
 namespace {
 
-void formatError(App& app, const QString& text, const QString& what)
+QString formatError(const QString& text, const QString& what)
 {
-    platform::Message message;
-    message.icon = platform::Icon::Error;
-    message.text = u'"' + text + QStringLiteral("\": ") + what;
-    app.ui().message(message);
+    return u'"' + text + QStringLiteral("\": ") + what;
 }
 
 QString twoDigits(int n)
@@ -43,7 +40,22 @@ QString ExpandHeaderFooter(App& app, const QString& text, int page)
 
 QString ExpandHeaderFooter(App& app, const QString& text, int page, const QDateTime& now)
 {
+    QString error;
+    const QString expanded = ExpandHeaderFooter(app, text, page, now, error);
+    if (!error.isEmpty()) {
+        platform::Message message;
+        message.icon = platform::Icon::Error;
+        message.text = error;
+        app.ui().message(message);
+    }
+    return expanded;
+}
+
+QString ExpandHeaderFooter(const App& app, const QString& text, int page, const QDateTime& now,
+                           QString& error)
+{
     const core::Sheet& sheet = app.sheet;
+    error.clear();
     const QDate date = now.date();
     QString s = text;
     qsizetype p = 0; // 0-based scan position
@@ -76,7 +88,7 @@ QString ExpandHeaderFooter(App& app, const QString& text, int page, const QDateT
         case u'C': {
             const QChar letter = i + 2 < s.size() ? s[i + 2].toUpper() : QChar();
             if (letter < u'A' || letter > u'Z') {
-                formatError(app, s, QStringLiteral("ヘッダー・フッターの書式エラー"));
+                error = formatError(s, QStringLiteral("ヘッダー・フッターの書式エラー"));
                 return s;
             }
             qsizetype end = i + 3;
@@ -84,7 +96,7 @@ QString ExpandHeaderFooter(App& app, const QString& text, int page, const QDateT
             while (end < s.size() && end < i + 8 && core::IsAsciiDigit(s[end].unicode()))
                 row = row * 10 + (s[end++].unicode() - u'0');
             if (row < 1 || row > sheet.SheetRows) {
-                formatError(app, s, QStringLiteral("ヘッダー・フッターの行指定範囲エラー"));
+                error = formatError(s, QStringLiteral("ヘッダー・フッターの行指定範囲エラー"));
                 return s;
             }
             insert = sheet.GridText[letter.unicode() - u'A' + 1][row];

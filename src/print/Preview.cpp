@@ -4,10 +4,40 @@
 #include "core/Cells.h"
 #include "core/Display.h"
 #include "platform/Ui.h"
+#include "print/HeaderFooter.h"
 #include "print/PrintArea.h"
 #include "print/PrintEngine.h"
 
 namespace print {
+
+namespace {
+
+int previewPageNumber(const App& app)
+{
+    return app.pageLayout.txtTop.toInt() + app.printing.preview.page - 1;
+}
+
+/// The header and footer boxes expanded for the current page, with their error boxes or
+/// without them.
+void expandBoxes(App& app, bool showErrors)
+{
+    PreviewState& p = app.printing.preview;
+    const QDateTime now = QDateTime::currentDateTime();
+    p.boxPage = previewPageNumber(app);
+    p.boxSource = app.pageLayout.txtHdr;
+    for (std::size_t k = 0; k < p.boxSource.size(); ++k) {
+        const QString& text = p.boxSource[k];
+        QString error;
+        if (text.isEmpty())
+            p.boxText[k].clear();
+        else if (showErrors)
+            p.boxText[k] = ExpandHeaderFooter(app, text, p.boxPage, now);
+        else
+            p.boxText[k] = ExpandHeaderFooter(app, text, p.boxPage, now, error);
+    }
+}
+
+} // namespace
 
 void PreviewCommand(App& app)
 {
@@ -53,8 +83,17 @@ QString PreviewStatus(const App& app)
            + QStringLiteral(" ページ: ") + PageCells(p.layout, top, bottom);
 }
 
+void ExpandPreviewBoxes(App& app)
+{
+    expandBoxes(app, true);
+}
+
 void PaintPreview(App& app, platform::OutputTarget& target)
 {
+    // A message box inside a paint would run an event loop under the active painter.
+    if (app.printing.preview.boxPage != previewPageNumber(app)
+        || app.printing.preview.boxSource != app.pageLayout.txtHdr)
+        expandBoxes(app, false);
     const PreviewState& p = app.printing.preview;
     const PageGeometry& g = p.layout.g;
     target.setPen(platform::PrintPen::Dot, 1, 0);
@@ -64,8 +103,7 @@ void PaintPreview(App& app, platform::OutputTarget& target)
         target.drawLine(x, 0, x, g.PhysHeight);
     const int top = PageTop(app, p.layout, p.page);
     const int bottom = PageBottom(app, p.layout, top);
-    PrintPage(app, app.printer(), target, p.layout, top,
-              app.pageLayout.txtTop.toInt() + p.page - 1, bottom, false);
+    PrintPage(app, app.printer(), target, p.layout, top, p.boxPage, bottom, false, &p.boxText);
 }
 
 float FitScale(int physWidth, int physHeight, int panelWidth, int panelHeight)

@@ -16,7 +16,11 @@ void PreviewCommand(App& app);
 bool PreparePreview(App& app);
 /// "2/5 ページ: A53～F104" for the current page.
 QString PreviewStatus(const App& app);
-/// The current page in printer pixels: the margin guides, then the page as printed.
+/// The header and footer of the current page, expanded before it is painted; a wrong
+/// placeholder shows its error box now. Run whenever another page is about to be shown.
+void ExpandPreviewBoxes(App& app);
+/// The current page in printer pixels: the margin guides, then the page as printed. It
+/// never shows a message: boxes not expanded beforehand are expanded without their errors.
 void PaintPreview(App& app, platform::OutputTarget& target);
 
 /// Printer pixels per preview pixel that fit the paper into a panel (a size of 0 counts

@@ -110,13 +110,15 @@ bool printGridLines(App& app, platform::OutputTarget& target, const PrintLayout&
 }
 
 void printHeaderFooter(App& app, platform::Printer& printer, platform::OutputTarget& target,
-                       const PageGeometry& g, int k, int pageNumber)
+                       const PageGeometry& g, int k, int pageNumber,
+                       const std::array<QString, 6>* boxTexts)
 {
     const QString& box = app.pageLayout.txtHdr[std::size_t(k)];
     if (box.isEmpty())
         return;
     const int y = k < 3 ? g.MarginTop : g.FooterTop;
-    const QString text = ExpandHeaderFooter(app, box, pageNumber);
+    const QString text =
+        boxTexts ? (*boxTexts)[std::size_t(k)] : ExpandHeaderFooter(app, box, pageNumber);
     const platform::PrintFont font = BoxFont(app, k);
     target.setFont(font);
     const int tw = printer.textWidth(font, text);
@@ -301,26 +303,30 @@ QString PageCells(const PrintLayout& layout, int top, int bottom)
            + core::CellName(layout.range.lastCol, bottom);
 }
 
-QString PrintedCellText(const App& app, int c, const QString& text)
+QString PrintedCellText(const App& app, platform::Printer& printer, int width, const QString& text)
 {
-    const int limit = core::CharUnit(app, app.sheet.ColFormat[c].wid);
-    if (core::TextPixels(app, text) < limit)
+    const platform::PrintFont font = CellFont(app);
+    if (printer.textWidth(font, text) <= width)
         return text;
-    // Widths grow with the length: the shortest beginning that reaches the limit.
-    qsizetype lo = 1;
-    qsizetype hi = text.size();
+    // Widths grow with the length: the longest beginning that still fits.
+    qsizetype lo = 0;
+    qsizetype hi = text.size() - 1;
     while (lo < hi) {
-        const qsizetype mid = (lo + hi) / 2;
-        if (core::TextPixels(app, text.left(mid)) >= limit)
-            hi = mid;
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (printer.textWidth(font, text.left(mid)) <= width)
+            lo = mid;
         else
-            lo = mid + 1;
+            hi = mid - 1;
     }
+    // A character outside the basic plane stays whole.
+    if (lo > 0 && text[lo - 1].isHighSurrogate())
+        --lo;
     return text.left(lo);
 }
 
 void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& target,
-               const PrintLayout& layout, int top, int pageNumber, int bottom, bool printing)
+               const PrintLayout& layout, int top, int pageNumber, int bottom, bool printing,
+               const std::array<QString, 6>* boxTexts)
 {
     const PageGeometry& g = layout.g;
     const PrintRange& range = layout.range;
@@ -330,8 +336,11 @@ void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& tar
         for (int c = range.firstCol; c <= range.lastCol; ++c) {
             const int x = g.ColumnEdge[std::size_t(c)];
             const QString& shown = app.sheet.GridText[c][r];
+            // The column's pixels from its left edge up to the next column's edge.
             if (!shown.isEmpty())
-                target.drawText(x, y, PrintedCellText(app, c, shown));
+                target.drawText(
+                    x, y,
+                    PrintedCellText(app, printer, g.ColumnEdge[std::size_t(c + 1)] - x - 1, shown));
             if (app.sheet.hasLines(c, r))
                 printCellLines(app, target, g, x, y, c, r);
         }
@@ -344,7 +353,7 @@ void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& tar
     if (!printGridLines(app, target, layout, top, bottom, printing))
         return;
     for (int k = 0; k < 6; ++k) {
-        printHeaderFooter(app, printer, target, g, k, pageNumber);
+        printHeaderFooter(app, printer, target, g, k, pageNumber, boxTexts);
         if (printing) {
             app.ui().processEvents();
             if (app.printing.CancelRequested)

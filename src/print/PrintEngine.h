@@ -48,11 +48,14 @@ QString PageCells(const PrintLayout& layout, int top, int bottom);
 
 /// One page into the target: cell texts and lines, grid lines, header and footer. While
 /// printing, window messages run after every row, line and box, and a cancel stops it.
+/// `boxTexts`: the six header and footer texts already expanded for the page; without
+/// them each box is expanded here, and a wrong placeholder shows its error box.
 void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& target,
-               const PrintLayout& layout, int top, int pageNumber, int bottom, bool printing);
-/// The text as printed in a column: cut after the first character that reaches the
-/// column's width on the screen.
-QString PrintedCellText(const App& app, int c, const QString& text);
+               const PrintLayout& layout, int top, int pageNumber, int bottom, bool printing,
+               const std::array<QString, 6>* boxTexts = nullptr);
+/// The text as printed in a column `width` printer pixels wide: its longest beginning
+/// that fits, measured in the grid font on the printer.
+QString PrintedCellText(const App& app, platform::Printer& printer, int width, const QString& text);
 
 /// A print job of the range: pages through the printer, progress in the print dialog,
 /// stopped by a cancel. True when every page went out.

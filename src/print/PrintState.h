@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <array>
 
 namespace print {
@@ -41,6 +43,11 @@ struct PreviewState {
     int pageCount = 1;
     int page = 1;          // current page, from 1
     float PreviewScale = 0; // printer pixels per preview pixel; 1 is 1:1, others fit the window
+    // The header and footer of the page shown, expanded before it is painted: from the
+    // boxes' texts `boxSource` for the page number `boxPage`.
+    int boxPage = 0;
+    std::array<QString, 6> boxSource;
+    std::array<QString, 6> boxText;
 };
 
 /// Printing and its preview.

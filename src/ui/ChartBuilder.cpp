@@ -18,6 +18,7 @@
 #include <QHorizontalPercentBarSeries>
 #include <QHorizontalStackedBarSeries>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPercentBarSeries>
@@ -293,6 +294,7 @@ void GraphChart::addXySeries()
     QAbstractAxis* valueAxis = makeValueAxis();
     addAxis(pointAxis, Qt::AlignBottom);
     addAxis(valueAxis, Qt::AlignLeft);
+    auto* fixed = m_model.autoAxis ? nullptr : qobject_cast<QValueAxis*>(valueAxis);
     for (const graph::ChartSeries& s : m_model.series) {
         QList<QPointF> points;
         points.reserve(qsizetype(s.points.size()));
@@ -308,25 +310,50 @@ void GraphChart::addXySeries()
         }
         xy->replace(points);
         QAbstractSeries* series = xy;
-        if (m_model.kind != ChartKind::Area) {
-            xy->setPointLabelsFormat(QStringLiteral("@yPoint"));
-            xy->setPointLabelsFont(ChartFont());
-            xy->setPointLabelsVisible(m_model.marks);
-            xy->setPointLabelsClipping(false);
-        } else {
+        // The line that carries the marks; an area's own marks ignore the settings of their
+        // points.
+        QXYSeries* marked = xy;
+        if (m_model.kind == ChartKind::Area) {
             auto* area = new QAreaSeries(static_cast<QLineSeries*>(xy));
             area->setParent(this);
             xy->setParent(area);
-            area->setPointLabelsFormat(QStringLiteral("@yPoint"));
-            area->setPointLabelsFont(ChartFont());
-            area->setPointLabelsVisible(m_model.marks);
-            area->setPointLabelsClipping(false);
             series = area;
+            marked = nullptr;
+            if (m_model.marks && fixed) {
+                marked = new QLineSeries(this);
+                marked->replace(points);
+                marked->setPen(Qt::NoPen);
+            } else {
+                area->setPointLabelsFormat(QStringLiteral("@yPoint"));
+                area->setPointLabelsFont(ChartFont());
+                area->setPointLabelsVisible(m_model.marks);
+                area->setPointLabelsClipping(false);
+            }
+        }
+        if (marked) {
+            marked->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            marked->setPointLabelsFont(ChartFont());
+            marked->setPointLabelsVisible(m_model.marks);
+            marked->setPointLabelsClipping(false);
+            // A fixed value axis leaves points beyond the plot; their marks would stand
+            // outside the chart, on a printed page in its margins.
+            if (fixed)
+                for (qsizetype i = 0; i < points.size(); ++i)
+                    if (points[i].y() < fixed->min() || points[i].y() > fixed->max())
+                        marked->setPointConfiguration(
+                            int(i), QXYSeries::PointConfiguration::LabelVisibility, false);
         }
         series->setName(plain(s.title));
         addSeries(series);
         series->attachAxis(pointAxis);
         series->attachAxis(valueAxis);
+        if (marked && marked != xy) {
+            addSeries(marked);
+            marked->attachAxis(pointAxis);
+            marked->attachAxis(valueAxis);
+            for (QLegendMarker* marker : legend()->markers(marked))
+                marker->setVisible(false);
+        }
         const QColor color = SeriesColor(std::size_t(&s - m_model.series.data()));
         if (auto* area = qobject_cast<QAreaSeries*>(series)) {
             area->setColor(color);

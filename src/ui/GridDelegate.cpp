@@ -1,6 +1,7 @@
 #include "ui/GridDelegate.h"
 
 #include "core/App.h"
+#include "platform/qt/QtTextMeasure.h"
 #include "ui/CellLines.h"
 
 #include <QPainter>
@@ -37,9 +38,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->setPen(selected ? palette.color(QPalette::Active, QPalette::HighlightedText)
                                  : palette.color(QPalette::Text));
         // Alignment lives in the text's leading blanks; a longer text is cut at the edge.
-        painter->drawText(cell.adjusted(2, 0, 0, 0),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          column[std::size_t(r)]);
+        platform::DrawHalfWidthYen(*painter, QRectF(cell.adjusted(2, 0, 0, 0)),
+                                   column[std::size_t(r)]);
     }
     GDrawCell(*painter, c, r, cell);
 }

@@ -137,6 +137,7 @@ void TfGp::btPrtClick()
     auto* printer = dynamic_cast<platform::QtPrinter*>(&m_app.printer());
     if (!printer)
         return;
+    printer->proposeFileName(m_app.sheet.FileName);
     QPrintDialog dialog(&printer->qprinter(), this);
     platform::SetDialogFlags(dialog);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);

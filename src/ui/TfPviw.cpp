@@ -59,7 +59,8 @@ public:
     void drawText(int x, int y, const QString& text) override
     {
         m_painter.setPen(m_textColor);
-        m_painter.drawText(QPoint(scaled(x), scaled(y) + m_painter.fontMetrics().ascent()), text);
+        platform::DrawHalfWidthYen(
+            m_painter, QPointF(scaled(x), scaled(y) + m_painter.fontMetrics().ascent()), text);
     }
 
     void drawLine(int x1, int y1, int x2, int y2) override
@@ -228,6 +229,8 @@ QString TfPviw::statusText() const
 
 void TfPviw::showPage()
 {
+    // Errors of the header and footer come now, before the page is painted.
+    print::ExpandPreviewBoxes(m_app);
     m_status->setText(print::PreviewStatus(m_app));
     P->update();
 }

@@ -38,7 +38,8 @@ public:
     void FitPreview();
     /// Fitted to 1:1 with scroll bars and back.
     void ToggleZoom();
-    /// The status text of the current page; the page painted anew.
+    /// The header and footer of the current page expanded (with their error boxes), its
+    /// status text, and the page painted anew.
     void showPage();
     /// The status bar's text.
     QString statusText() const;

@@ -4,6 +4,8 @@
 #include "commands/Commands.h"
 #include "platform/Help.h"
 #include "platform/qt/DialogFlags.h"
+#include "platform/qt/QtPrinter.h"
+#include "ui/EditorLine.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridFontDialog.h"
 #include "ui/GridModel.h"
@@ -11,19 +13,18 @@
 #include "ui/TfAbout.h"
 #include "ui/TfAdd.h"
 #include "ui/TfCName.h"
-#include "ui/TfColSet.h"
 #include "ui/TfClr.h"
+#include "ui/TfColSet.h"
 #include "ui/TfGset.h"
 #include "ui/TfLay.h"
-#include "ui/TfRows.h"
-#include "ui/TfSrchFl.h"
 #include "ui/TfLine.h"
 #include "ui/TfPrint.h"
 #include "ui/TfPviw.h"
-#include "platform/qt/QtPrinter.h"
 #include "ui/TfRep.h"
+#include "ui/TfRows.h"
 #include "ui/TfSort.h"
 #include "ui/TfSrch.h"
+#include "ui/TfSrchFl.h"
 #include "ui/TfSysSet.h"
 #include "ui/TfTip.h"
 
@@ -269,6 +270,7 @@ std::optional<bool> TF::askPrint(bool selection)
     auto* printer = dynamic_cast<platform::QtPrinter*>(&m_app.printer());
     if (!printer)
         return std::nullopt;
+    printer->proposeFileName(m_app.sheet.FileName);
     QPrintDialog dialog(&printer->qprinter(), this);
     platform::SetDialogFlags(dialog);
     // All pages or the print area; no page numbers.
@@ -291,8 +293,17 @@ void TF::showPrintProgress(bool shown)
         m_tfPrint->setProgress(QString());
         m_tfPrint->show();
         m_tfPrint->raise();
-    } else {
+    } else if (m_tfPrint->isVisible()) {
         m_tfPrint->hide();
+        // The main window takes the keyboard back as after a dialog; the print command's
+        // own message follows and must not give way to the activation's, which the window
+        // manager may send even when the progress window never had the focus.
+        m_modalReturn.start();
+        if (!isActiveWindow() && isVisible() && !isMinimized()) {
+            raise();
+            activateWindow();
+        }
+        Ed->setFocus();
     }
 }
 

@@ -182,15 +182,17 @@ TEST_F(PrintEngineTest, CellTextsAreCutToTheirColumnAndLinesDrawnButNotPageBreak
     put(1, 1, u"abcdefgh"_s);
     put(1, 2, u"ab"_s);
     put(1, 3, u"あいう"_s);
+    put(1, 4, u"abcあ"_s);               // the wide character would cross the column's edge
     app.sheet.CellLines[4][1][1] = 0x19; // thin red line at the bottom
     app.sheet.CellLines[1][1][2] = 0x05; // a colour without a style
     app.sheet.CellLines[5][1][2] = core::PageBreakMark;
     print();
     const QStringList drawn = texts();
-    ASSERT_EQ(drawn.size(), 3);
+    ASSERT_EQ(drawn.size(), 4);
     EXPECT_EQ(drawn[0], u"0 0 abcd");
     EXPECT_TRUE(drawn[1].endsWith(u" ab"));
     EXPECT_TRUE(drawn[2].endsWith(u" あい"));
+    EXPECT_TRUE(drawn[3].endsWith(u" abc"));
     // Column A is 4 * 40 + 1 pixels wide; the bottom line runs along the row's last pixel.
     EXPECT_EQ(fakes.printer.calls(u"line"_s), QStringList{u"line 0 81 160 81"_s});
     EXPECT_TRUE(fakes.printer.log.contains(u"pen 0 1 #ff0000"_s));
@@ -200,10 +202,10 @@ TEST_F(PrintEngineTest, CellTextsAreCutToTheirColumnAndLinesDrawnButNotPageBreak
     fakes.printer.log.clear();
     print();
     const QStringList lines = fakes.printer.calls(u"line"_s);
-    EXPECT_TRUE(lines.contains(u"line 0 0 0 246"_s));
-    EXPECT_TRUE(lines.contains(u"line 161 0 161 246"_s));
-    EXPECT_TRUE(lines.contains(u"line 0 246 161 246"_s));
-    EXPECT_EQ(lines.size(), 1 + 2 + 4);
+    EXPECT_TRUE(lines.contains(u"line 0 0 0 328"_s));
+    EXPECT_TRUE(lines.contains(u"line 161 0 161 328"_s));
+    EXPECT_TRUE(lines.contains(u"line 0 328 161 328"_s));
+    EXPECT_EQ(lines.size(), 1 + 2 + 5);
 }
 
 TEST_F(PrintEngineTest, TheRangeIsThePrintAreaWhenChosenOtherwiseTheUsedCells)

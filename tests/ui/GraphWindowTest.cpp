@@ -310,6 +310,40 @@ TEST_F(GraphWindowTest, EveryKindAndBarArrangementDrawsWithAndWithoutLegendAndMa
             }
 }
 
+TEST(GraphRenderTest, AFixedAxisKeepsTheMarksOfPointsBeyondItInsideTheChart)
+{
+    // Values far above and below the axis 0..100, with their marks shown.
+    graph::ChartModel model;
+    model.autoAxis = false;
+    model.axisMin = 0;
+    model.axisMax = 100;
+    model.marks = true;
+    model.legend = false;
+    model.view3D = false;
+    graph::ChartSeries series;
+    series.title = u"A"_s;
+    for (const double v : {50.0, 180.0, 260.0, -120.0, 70.0})
+        series.points.push_back({v, QString()});
+    model.series.push_back(series);
+    // The chart in the middle of a page: nothing may be drawn around it.
+    const QRect chart(150, 400, 500, 300);
+    for (const graph::ChartKind kind :
+         {graph::ChartKind::Line, graph::ChartKind::Scatter, graph::ChartKind::Area,
+          graph::ChartKind::Bar, graph::ChartKind::HorizontalBar}) {
+        model.kind = kind;
+        QImage page(800, 1100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        ui::RenderChart(model, painter, chart, 1.0);
+        painter.end();
+        int outside = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                outside += !chart.contains(x, y) && page.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(outside, 0) << "kind " << int(kind);
+    }
+}
+
 TEST_F(GraphWindowTest, ThePieStartsAtTwelveOClockWithTheFirstRow)
 {
     fillSales();
@@ -393,6 +427,9 @@ protected:
             in<ui::TfGset>([&](ui::TfGset* d) { clickLater(d->btGraph); }),
             in<ui::TfGp>([&](ui::TfGp* w) {
                 w->plPrt->installEventFilter(&spy);
+                // Connected after the window's own handler: runs once that has returned.
+                QObject::connect(w->btPrt, &QAbstractButton::clicked, w,
+                                 [&] { printReturned = true; });
                 clickLater(w->btPrt);
             }),
             in<QPrintDialog>([&](QPrintDialog* d) {
@@ -401,10 +438,15 @@ protected:
             })};
         for (auto& step : after)
             steps.push_back(std::move(step));
-        steps.push_back(in<ui::TfGp>([&](ui::TfGp* w) {
+        // The window is the modal one again while the chart is still being printed.
+        steps.push_back([&](QWidget* modal) {
+            auto* w = dynamic_cast<ui::TfGp*>(modal);
+            if (!w || !printReturned)
+                return false;
             panelAfter = w->plPrt->isVisible();
             w->btnClose->click();
-        }));
+            return true;
+        });
         run(CommandId::Graph, std::move(steps));
     }
     QString pdfText()
@@ -419,6 +461,7 @@ protected:
     QString pdf = dir.filePath(u"graph.pdf"_s);
     platform::QtPrinter printer;
     ShowSpy spy;
+    bool printReturned = false;
     bool panelAfter = true;
 };
 

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 /// Grabs of the grid are written here for a person to look at, when the variable is set.
 void keepShot(const QImage& image, const char* name)
 {
@@ -194,6 +196,44 @@ TEST_F(GridPaintTest, SheetWithLinesOfSeveralStylesAndColours)
     EXPECT_EQ(rgb(grab(), cell(2, 2).left(), cell(2, 2).center().y()),
               print::LinePalette[6] & 0xffffffu);
     EXPECT_EQ(rgb(grab(), cell(1, 11).left() + 1, cell(1, 11).top()), 0u);
+}
+
+TEST_F(GridPaintTest, AYenSignTakesOneCharacterSoTheDigitsEndWhereOtherNumbersEnd)
+{
+    start();
+    App& app = window->app();
+    // Column A shows Yen amounts, column B the same numbers with separators only.
+    sheet().ColFormat[1].comma = -2;
+    core::BuildColumnFormat(app, 1);
+    core::BuildColumnFormat(app, 2);
+    struct Case {
+        double value;
+        QString yen; // the display text, as files and the clipboard carry it
+        int digits;  // characters after the Yen sign
+    };
+    const Case cases[] = {
+        {12, u"       ¥12"_s, 2}, {-1234, u"   -¥1,234"_s, 5}, {1234567, u"¥1,234,567"_s, 9}};
+    // Rows 2 to 4: the current cell A1 is drawn selected.
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            sheet().CellText[c][r] = QChar(core::NumberMark) + QString::number(cases[r - 2].value);
+            sheet().CellValue[c][r] = cases[r - 2].value;
+        }
+    sheet().LastCol = 2;
+    sheet().LastRow = 4;
+    core::ShowAllCells(app);
+    const QImage image = grab();
+    keepShot(window->grid()->grab().toImage(), "grid-yen.png");
+    for (int r = 2; r <= 4; ++r) {
+        const Case& k = cases[r - 2];
+        EXPECT_EQ(sheet().GridText[1][r], k.yen);
+        // The right part of both cells that holds the digits looks the same.
+        const int w = measure.textPixels(QString(k.digits, u'w'));
+        const QRect a = cell(1, r), b = cell(2, r);
+        const QImage digitsA = image.copy(a.right() + 1 - w, a.top(), w, a.height());
+        const QImage digitsB = image.copy(b.right() + 1 - w, b.top(), w, b.height());
+        EXPECT_EQ(digitsA, digitsB) << k.yen.toStdString();
+    }
 }
 
 TEST_F(GridPaintTest, ThreeGridStylesLookDifferentAndOtherValuesAreThemed)

@@ -245,6 +245,59 @@ TEST_F(PreviewWindowTest, TheLayoutButtonKeepsTheWindowAndItsPageWithinTheNewCou
     EXPECT_EQ(cancelled, after) << "a cancelled layout dialog leaves the preview as it was";
 }
 
+TEST_F(PreviewWindowTest, AHeaderFormatErrorIsReportedBeforeThePageIsPaintedNeverWhilePainting)
+{
+    // Two pages; the header names no cell.
+    put(1, 1, entry(u"a"_s));
+    put(1, 90, entry(u"z"_s));
+    app().pageLayout.txtHdr[0] = u"&C1"_s;
+    QStringList boxes;
+    bool paintedMeanwhile = false;
+    const auto answer = [&](QMessageBox* box) {
+        boxes.append(box->text());
+        // A box inside the paint box's paint handler leaves its painter active.
+        if (auto* preview = window->findChild<ui::TfPviw*>())
+            paintedMeanwhile = paintedMeanwhile || preview->P->paintingActive();
+        box->accept();
+    };
+    QStringList statuses;
+    run(CommandId::Preview,
+        {in<QMessageBox>(answer), // on opening
+         in<ui::TfPviw>([&](ui::TfPviw* d) {
+             statuses.append(d->statusText());
+             shot(d->P); // painted again: no further box
+             QTimer::singleShot(0, d->btnNext, &QPushButton::click);
+         }),
+         in<QMessageBox>(answer), // the next page
+         in<ui::TfPviw>([&](ui::TfPviw* d) {
+             statuses.append(d->statusText());
+             d->btnSize->click(); // zoom and scroll repaint the same page without a box
+             d->sbV->setValue(300);
+             shot(d->P);
+             d->btnSize->click();
+             QTimer::singleShot(0, d->btnSet, &QPushButton::click);
+         }),
+         in<ui::TfLay>([&](ui::TfLay* l) {
+             l->txtHdr[0]->setText(u"&CB0"_s);
+             l->OKBtn->click();
+         }),
+         in<QMessageBox>(answer), // the changed header on the page shown
+         in<ui::TfPviw>([&](ui::TfPviw* d) {
+             statuses.append(d->statusText());
+             shot(d->P);
+             escape(d);
+         })});
+    EXPECT_EQ(boxes,
+              QStringList({u"\"&C1\": ヘッダー・フッターの書式エラー"_s,
+                           u"\"&C1\": ヘッダー・フッターの書式エラー"_s,
+                           u"\"&CB0\": ヘッダー・フッターの行指定範囲エラー"_s}));
+    EXPECT_FALSE(paintedMeanwhile);
+    EXPECT_EQ(statuses,
+              QStringList({u"1/2 ページ: A1～A81"_s, u"2/2 ページ: A82～A90"_s,
+                           u"2/2 ページ: A82～A90"_s}));
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(PreviewWindowTest, ThePrintButtonClosesThePreviewAndPrints)
 {
     put(1, 1, entry(u"a"_s));

@@ -50,6 +50,11 @@ TEST_F(PrintWindowTest, ThePrintDialogPrintsIntoTheFileAndSaysSo)
         })});
     EXPECT_TRUE(presetSelection);
     EXPECT_EQ(window->findChild<QLabel*>(u"Info.Panel1"_s)->text(), u"印刷終了.");
+    // The main window comes back to the front after the progress window; the message stays.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(window->findChild<QLabel*>(u"Info.Panel1"_s)->text(), u"印刷終了.");
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("%PDF"));
@@ -57,6 +62,35 @@ TEST_F(PrintWindowTest, ThePrintDialogPrintsIntoTheFileAndSaysSo)
     ASSERT_NE(progress, nullptr);
     EXPECT_FALSE(progress->isVisible());
     EXPECT_EQ(progress->lblPrt->text(), u"ページ 1 : A1～A3 を印刷中");
+}
+
+TEST_F(PrintWindowTest, ThePrintDialogProposesThePdfNameOfTheSheetOpenNow)
+{
+    put(1, 1, entry(u"a"_s));
+    QStringList proposed;
+    // Reads the proposed file name; prints into `chosen`, or cancels when it is empty.
+    const auto print = [&](const QString& chosen) {
+        run(CommandId::Print, {in<QPrintDialog>([&](QPrintDialog* d) {
+                auto* name = d->findChild<QLineEdit*>(u"filename"_s);
+                proposed.append(name ? name->text() : QString());
+                if (chosen.isEmpty())
+                    return d->reject();
+                ChoosePrintFile(d, chosen);
+                name->setText(chosen);
+                d->accept();
+            })});
+    };
+    sheet().FileName = dir.filePath(u"first.mvx"_s);
+    print(dir.filePath(u"first.pdf"_s));
+    // Another file is opened; its printout is named by the user.
+    sheet().FileName = dir.filePath(u"second.mvx"_s);
+    print(dir.filePath(u"report.pdf"_s));
+    print(QString());
+    EXPECT_EQ(proposed,
+              QStringList({dir.filePath(u"first.pdf"_s), dir.filePath(u"second.pdf"_s),
+                           dir.filePath(u"report.pdf"_s)}));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"first.pdf"_s)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"report.pdf"_s)));
 }
 
 TEST_F(PrintWindowTest, TheAbortButtonStopsTheJob)
@@ -92,6 +126,7 @@ TEST_F(PrintWindowTest, TheAbortButtonStopsTheJob)
     EXPECT_FALSE(window->findChild<ui::TfPrint*>()->isVisible());
     EXPECT_FALSE(core::IsBusy(app()));
     EXPECT_EQ(window->findChild<QLabel*>(u"Info.Panel1"_s)->text(), u"印刷終了.");
+    EXPECT_FALSE(QFile::exists(pdf)) << "a stopped job leaves no file";
 }
 
 } // namespace

@@ -2,12 +2,67 @@
 
 #include "platform/qt/QtTextMeasure.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace platform {
 
 namespace {
+
+/// Where Qt's print dialog keeps the CUPS options of its printer properties (page set,
+/// server-side page ranges, job options) as name and value pairs.
+constexpr auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+/// lp finishes once the CUPS server has the file; a server that does not answer must not
+/// hold the program for ever.
+constexpr int LpTimeoutMs = 120000;
+
+/// The queue, copies and options the print dialog chose, as CUPS names them.
+SpoolJob queueJob(QPrinter& printer, const QString& title)
+{
+    SpoolJob job;
+    job.printer = printer.printerName();
+    job.title = title;
+    job.copies = std::max(1, printer.copyCount());
+    const QPageLayout layout = printer.pageLayout();
+    if (!layout.pageSize().key().isEmpty())
+        job.options << QStringLiteral("media=") + layout.pageSize().key();
+    if (job.copies > 1)
+        job.options << (printer.collateCopies() ? QStringLiteral("collate=true")
+                                                : QStringLiteral("collate=false"));
+    const bool portrait = layout.orientation() == QPageLayout::Portrait;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        job.options << QStringLiteral("sides=one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        job.options << (portrait ? QStringLiteral("sides=two-sided-long-edge")
+                                 : QStringLiteral("sides=two-sided-short-edge"));
+        break;
+    case QPrinter::DuplexLongSide:
+        job.options << QStringLiteral("sides=two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        job.options << QStringLiteral("sides=two-sided-short-edge");
+        break;
+    }
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        job.options << QStringLiteral("outputorder=reverse");
+    if (printer.colorMode() == QPrinter::GrayScale)
+        job.options << QStringLiteral("print-color-mode=monochrome");
+    const QStringList pairs = printer.printEngine()->property(CupsOptionsKey).toStringList();
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
+        job.options << (pairs[i + 1].isEmpty() ? pairs[i] : pairs[i] + u'=' + pairs[i + 1]);
+    return job;
+}
 
 Qt::PenStyle qtPen(PrintPen style)
 {
@@ -64,6 +119,20 @@ void QtPrinter::setPdfOutput(const QString& path)
     m_printer->setOutputFileName(path);
 }
 
+void QtPrinter::proposeFileName(const QString& sheetFile)
+{
+    QPrinter& printer = qprinter();
+    const QFileInfo sheet(sheetFile);
+    printer.setDocName(sheet.fileName());
+    const QString chosen = printer.outputFileName();
+    if (sheetFile == m_fileNameSheet || chosen.isEmpty())
+        return;
+    m_fileNameSheet = sheetFile;
+    // Qt's own name for a document without one.
+    const QString base = sheetFile.isEmpty() ? QStringLiteral("print") : sheet.completeBaseName();
+    printer.setOutputFileName(QFileInfo(chosen).dir().filePath(base + QStringLiteral(".pdf")));
+}
+
 bool QtPrinter::available() const
 {
     return qprinter().isValid();
@@ -107,7 +176,7 @@ const QFontMetrics& QtPrinter::metricsOf(const PrintFont& font)
 
 int QtPrinter::textWidth(const PrintFont& font, const QString& text)
 {
-    return metricsOf(font).horizontalAdvance(text);
+    return HalfWidthYenAdvance(metricsOf(font), text);
 }
 
 int QtPrinter::textHeight(const PrintFont& font, const QString&)
@@ -115,28 +184,110 @@ int QtPrinter::textHeight(const PrintFont& font, const QString&)
     return metricsOf(font).height();
 }
 
+bool SubmitWithLp(const SpoolJob& job)
+{
+    QStringList arguments = {QStringLiteral("-d"), job.printer, QStringLiteral("-n"),
+                             QString::number(job.copies)};
+    if (!job.title.isEmpty())
+        arguments << QStringLiteral("-t") << job.title;
+    for (const QString& option : job.options)
+        arguments << QStringLiteral("-o") << option;
+    arguments << QStringLiteral("--") << job.file;
+    QProcess lp;
+    lp.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    lp.start(QStringLiteral("lp"), arguments);
+    if (!lp.waitForFinished(LpTimeoutMs)) {
+        lp.kill();
+        lp.waitForFinished();
+        return false;
+    }
+    return lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
+}
+
+void QtPrinter::setSubmit(std::function<bool(const SpoolJob&)> submit)
+{
+    m_submit = std::move(submit);
+}
+
 bool QtPrinter::begin(const QString& title)
 {
+    discardJob();
     useMinimumMargins();
     m_printer->setDocName(title);
-    return m_painter.begin(m_printer.get());
+    QIODevice* out = nullptr;
+    const QString file = m_printer->outputFileName();
+    if (!file.isEmpty()) {
+        // Written beside the chosen file and renamed over it when the job ends.
+        m_file = std::make_unique<QSaveFile>(file);
+        if (!m_file->open(QIODevice::WriteOnly)) {
+            m_file.reset();
+            return false;
+        }
+        out = m_file.get();
+    } else {
+        if (m_printer->printerName().isEmpty())
+            return false;
+        m_spool = std::make_unique<QTemporaryFile>(QDir::tempPath()
+                                                   + QStringLiteral("/mavix-XXXXXX.pdf"));
+        if (!m_spool->open()) {
+            m_spool.reset();
+            return false;
+        }
+        m_job = queueJob(*m_printer, title);
+        m_job.file = m_spool->fileName();
+        out = m_spool.get();
+    }
+    // The pages as the chosen printer lays them out: its paper, margins and resolution.
+    m_writer = std::make_unique<QPdfWriter>(out);
+    m_writer->setResolution(m_printer->resolution());
+    m_writer->setPageLayout(m_printer->pageLayout());
+    m_writer->setTitle(title);
+    m_writer->setCreator(QCoreApplication::applicationName());
+    if (m_painter.begin(m_writer.get()))
+        return true;
+    discardJob();
+    return false;
 }
 
 bool QtPrinter::newPage()
 {
-    return qprinter().newPage();
+    return m_writer && m_writer->newPage();
 }
 
 bool QtPrinter::end()
 {
-    return m_painter.end();
+    if (!m_writer || !m_painter.isActive())
+        return false;
+    bool done = m_painter.end();
+    m_writer.reset();
+    if (m_file) {
+        done = done && m_file->commit();
+        if (!done)
+            m_file->cancelWriting();
+        m_file.reset();
+    } else if (m_spool) {
+        done = done && m_spool->flush();
+        m_spool->close();
+        done = done && m_submit(m_job);
+        m_spool.reset();
+    }
+    return done;
 }
 
 void QtPrinter::abort()
 {
-    qprinter().abort();
+    discardJob();
+}
+
+void QtPrinter::discardJob()
+{
     if (m_painter.isActive())
         m_painter.end();
+    m_writer.reset();
+    if (m_file)
+        m_file->cancelWriting();
+    m_file.reset();
+    m_spool.reset();
 }
 
 void QtPrinter::setFont(const PrintFont& font)
@@ -165,7 +316,7 @@ void QtPrinter::drawText(int x, int y, const QString& text)
         m_painter.setPen(m_textColor);
         m_penIsLine = false;
     }
-    m_painter.drawText(x, y + m_ascent, text);
+    DrawHalfWidthYen(m_painter, QPointF(x, y + m_ascent), text);
 }
 
 void QtPrinter::drawLine(int x1, int y1, int x2, int y2)

@@ -5,15 +5,36 @@
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
+#include <QStringList>
+#include <functional>
 #include <memory>
+
+class QPdfWriter;
+class QSaveFile;
+class QTemporaryFile;
 
 namespace platform {
 
 /// The printer font: the grid's family substitutions, fixed pitch, the size in points.
 QFont PrintQFont(const PrintFont& font);
 
+/// A finished job for a print queue: its pages spooled into a PDF file, and what the print
+/// dialog chose.
+struct SpoolJob {
+    QString printer; // the queue
+    QString title;
+    QString file; // the spooled pages; removed once handed over
+    int copies = 1;
+    QStringList options; // CUPS options, "name=value" or a bare name
+};
+
+/// Hands the job to CUPS with lp; false when lp is missing or refuses it.
+bool SubmitWithLp(const SpoolJob& job);
+
 /// The current printer over QPrinter: a CUPS queue or a PDF file. Its printable area is the
-/// page inside the printer's own minimum margins.
+/// page inside the printer's own minimum margins. A job's pages go into a PDF of their own
+/// first, handed over only when the job ends: to the queue, or renamed over the chosen
+/// file. A stopped job leaves nothing behind.
 class QtPrinter : public Printer, public OutputTarget {
 public:
     QtPrinter();
@@ -23,6 +44,11 @@ public:
     QPrinter& qprinter() const;
     /// Prints into a PDF file on A4 at 600 dpi instead of a queue.
     void setPdfOutput(const QString& path);
+    /// Before the print dialog: the job is named after the sheet's file, and a PDF file
+    /// chosen for another sheet gives way to one named after this sheet, in the same folder.
+    void proposeFileName(const QString& sheetFile);
+    /// Who takes a finished job for a queue (SubmitWithLp unless replaced).
+    void setSubmit(std::function<bool(const SpoolJob&)> submit);
 
     bool available() const override;
     PageMetrics metrics() override;
@@ -42,8 +68,18 @@ public:
 private:
     void useMinimumMargins();
     const QFontMetrics& metricsOf(const PrintFont& font);
+    /// Ends the painting and drops what the job wrote.
+    void discardJob();
 
     mutable std::unique_ptr<QPrinter> m_printer;
+    QString m_fileNameSheet; // the sheet whose print dialog the PDF file name was proposed to
+    std::function<bool(const SpoolJob&)> m_submit = SubmitWithLp;
+    // The running job: the chosen PDF file written under a temporary name, or the spool
+    // file of a queue job; the pages go into m_writer.
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QTemporaryFile> m_spool;
+    SpoolJob m_job;
+    std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     PrintFont m_measured;
     std::unique_ptr<QFontMetrics> m_metrics;

@@ -1,8 +1,79 @@
 #include "platform/qt/QtTextMeasure.h"
 
+#include <QPainter>
+
 namespace platform {
 
 namespace {
+
+/// Draws the text's pieces between Yen signs with `piece`(x, text) from x on, and each Yen
+/// sign the same way, squeezed to the width of the letter w.
+template <typename Piece>
+void drawPieces(QPainter& painter, qreal x, const QString& text, Piece piece)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const QString yenSign{QChar(YenSign)};
+    const qreal yen = metrics.horizontalAdvance(yenSign);
+    const qreal half = metrics.horizontalAdvance(QStringLiteral("w"));
+    if (yen <= half || !text.contains(QChar(YenSign))) {
+        piece(x, text);
+        return;
+    }
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QChar(YenSign), start);
+        if (end < 0)
+            end = text.size();
+        if (end > start) {
+            const QString part = text.mid(start, end - start);
+            piece(x, part);
+            x += metrics.horizontalAdvance(part);
+        }
+        if (end == text.size())
+            break;
+        painter.save();
+        painter.translate(x, 0);
+        painter.scale(half / yen, 1);
+        piece(0, yenSign);
+        painter.restore();
+        x += half;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+int HalfWidthYenAdvance(const QFontMetrics& metrics, const QString& text)
+{
+    const int width = metrics.horizontalAdvance(text);
+    const int yen = metrics.horizontalAdvance(QChar(YenSign));
+    const int half = metrics.horizontalAdvance(u'w');
+    if (yen <= half)
+        return width;
+    return width - int(text.count(QChar(YenSign))) * (yen - half);
+}
+
+void DrawHalfWidthYen(QPainter& painter, QPointF origin, const QString& text)
+{
+    drawPieces(painter, origin.x(), text, [&](qreal x, const QString& part) {
+        painter.drawText(QPointF(x, origin.y()), part);
+    });
+}
+
+void DrawHalfWidthYen(QPainter& painter, const QRectF& rect, const QString& text)
+{
+    constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    if (!text.contains(QChar(YenSign))) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    drawPieces(painter, rect.left(), text, [&](qreal x, const QString& part) {
+        painter.drawText(QRectF(x, rect.top(), rect.width(), rect.height()),
+                         flags | Qt::TextDontClip, part);
+    });
+    painter.restore();
 }
 
 void InstallFontSubstitutions()
@@ -39,7 +110,7 @@ void QtTextMeasure::setFont(const FontSpec& font)
 
 int QtTextMeasure::textPixels(const QString& text) const
 {
-    return m_metrics.horizontalAdvance(text);
+    return HalfWidthYenAdvance(m_metrics, text);
 }
 
 int QtTextMeasure::textHeight(const QString&) const

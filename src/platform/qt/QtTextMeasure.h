@@ -5,7 +5,22 @@
 #include <QFont>
 #include <QFontMetrics>
 
+class QPainter;
+
 namespace platform {
+
+/// U+00A5, the Yen sign of the currency format: a half-width character that Japanese fonts
+/// draw full-width. The grid, the printer and the preview give it the width of a half-width
+/// character, as every number's padding counts it.
+constexpr char16_t YenSign = 0x00A5;
+/// The text's advance with every Yen sign as wide as the letter w.
+int HalfWidthYenAdvance(const QFontMetrics& metrics, const QString& text);
+/// Draws the text in the painter's font, its baseline starting at `origin`, every Yen sign
+/// squeezed into the width of the letter w.
+void DrawHalfWidthYen(QPainter& painter, QPointF origin, const QString& text);
+/// Draws one line left-aligned and centred vertically in `rect`, cut at the rectangle's
+/// edges, every Yen sign squeezed into the width of the letter w.
+void DrawHalfWidthYen(QPainter& painter, const QRectF& rect, const QString& text);
 
 /// QFont of the grid: fixed pitch, "ＭＳ ゴシック" substituted by IPAGothic.
 QFont GridQFont(const FontSpec& wanted);
