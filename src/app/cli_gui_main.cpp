@@ -78,8 +78,11 @@ int runPdf(const QStringList& args, QTextStream& err)
     platform::QtPrinter printer;
     printer.setPdfOutput(QFileInfo(positional[1]).absoluteFilePath());
     app.printing.CancelRequested = false;
-    if (!print::RunPrintJob(app, printer, range)) {
-        err << "mavix-cli: could not write " << positional[1] << '\n';
+    if (print::RunPrintJob(app, printer, range) != print::JobEnd::Printed) {
+        err << "mavix-cli: could not write " << positional[1];
+        if (!printer.errorText().isEmpty())
+            err << ": " << printer.errorText();
+        err << '\n';
         return 1;
     }
     return 0;

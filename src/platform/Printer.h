@@ -59,6 +59,8 @@ public:
     virtual void abort() = 0;
     /// Where the pages of the running job are drawn.
     virtual OutputTarget& target() = 0;
+    /// Why the last job failed, as the platform words it; empty when it did not say.
+    virtual QString errorText() const { return QString(); }
 };
 
 } // namespace platform

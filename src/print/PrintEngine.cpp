@@ -362,16 +362,16 @@ void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& tar
     }
 }
 
-bool RunPrintJob(App& app, platform::Printer& printer, PrintRange range)
+JobEnd RunPrintJob(App& app, platform::Printer& printer, PrintRange range)
 {
     const QString title = QFileInfo(app.sheet.FileName).fileName();
     if (!printer.begin(title))
-        return false;
+        return JobEnd::Failed;
     PrintLayout layout;
     layout.range = range;
     if (!PrepareLayout(app, printer, layout)) {
         printer.abort();
-        return false;
+        return JobEnd::Refused;
     }
     int n = app.pageLayout.txtTop.toInt();
     int top = layout.range.firstRow;
@@ -388,21 +388,31 @@ bool RunPrintJob(App& app, platform::Printer& printer, PrintRange range)
             message.icon = platform::Icon::Information;
             message.text = QStringLiteral("印刷を中断しました.");
             app.ui().message(message);
-            return false;
+            return JobEnd::Stopped;
         }
         if (bottom >= layout.range.lastRow)
             break;
         if (!printer.newPage()) {
             printer.abort();
-            return false;
+            return JobEnd::Failed;
         }
         ++n;
         top = bottom + 1;
     }
     if (printer.end())
-        return true;
+        return JobEnd::Printed;
     printer.abort();
-    return false;
+    return JobEnd::Failed;
+}
+
+void ReportPrintFailure(App& app, const platform::Printer& printer)
+{
+    platform::Message error;
+    error.icon = platform::Icon::Error;
+    error.text = QStringLiteral("印刷できませんでした.");
+    if (const QString reason = printer.errorText(); !reason.isEmpty())
+        error.text += QStringLiteral("\r\n") + reason;
+    app.ui().message(error);
 }
 
 bool PrintRangeOf(App& app, bool useArea, PrintRange& range)
@@ -437,10 +447,16 @@ void PrintCommand(App& app)
         core::BusyGuard busy(app);
         app.ui().showPrintProgress(true);
         app.printing.CancelRequested = false;
-        RunPrintJob(app, app.printer(), range);
+        const JobEnd end = RunPrintJob(app, app.printer(), range);
         app.ui().showPrintProgress(false);
         core::ShowCellName(app);
-        core::ShowStatus(app, QStringLiteral("印刷終了."));
+        // A failed job is not reported as finished.
+        if (end == JobEnd::Failed) {
+            core::ShowStatus(app, QStringLiteral("印刷できませんでした."));
+            ReportPrintFailure(app, app.printer());
+        } else {
+            core::ShowStatus(app, QStringLiteral("印刷終了."));
+        }
     }
 }
 

@@ -57,9 +57,18 @@ void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& tar
 /// that fits, measured in the grid font on the printer.
 QString PrintedCellText(const App& app, platform::Printer& printer, int width, const QString& text);
 
+/// How a print job ended.
+enum class JobEnd {
+    Printed, // every page went out
+    Stopped, // the user stopped it (and was told)
+    Refused, // the layout did not fit (and the user was told)
+    Failed,  // the printer failed; nothing was handed over
+};
 /// A print job of the range: pages through the printer, progress in the print dialog,
-/// stopped by a cancel. True when every page went out.
-bool RunPrintJob(App& app, platform::Printer& printer, PrintRange range);
+/// stopped by a cancel.
+JobEnd RunPrintJob(App& app, platform::Printer& printer, PrintRange range);
+/// Tells the user that the printer failed, with the printer's reason when it gave one.
+void ReportPrintFailure(App& app, const platform::Printer& printer);
 /// The print command: the print dialog, the range, the job.
 void PrintCommand(App& app);
 

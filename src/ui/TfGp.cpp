@@ -153,18 +153,20 @@ void TfGp::btPrtClick()
     }
     plPrt->show();
     QCoreApplication::processEvents();
-    QPrinter& device = printer->qprinter();
-    device.setDocName(QFileInfo(m_app.sheet.FileName).fileName());
-    QPainter painter;
-    if (painter.begin(&device)) {
+    // A job as the sheet's: handed to the queue or the file only once it is complete.
+    bool printed = printer->begin(QFileInfo(m_app.sheet.FileName).fileName());
+    if (printed) {
+        QPainter& painter = printer->painter();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         const QRectF target(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
         // Laid out as on a screen of 96 pixels per inch, then drawn at the printer's.
         RenderChart(m_model, painter, target, page.dpiY / 96.0);
-        painter.end();
+        printed = printer->end();
     }
     plPrt->hide();
+    if (!printed)
+        print::ReportPrintFailure(m_app, *printer);
 }
 
 void TfGp::btSaveClick()

@@ -258,6 +258,35 @@ TEST_F(PrintEngineTest, TheAbortButtonStopsTheJobAtTheNextRow)
     EXPECT_TRUE(fakes.ui.messages.empty());
 }
 
+TEST_F(PrintEngineTest, AFailedJobIsReportedWithItsReasonNotAsFinished)
+{
+    fillRows(200);
+    pageOfRows(50);
+    struct Case {
+        int failAtPage;
+        bool failEnd;
+        const char16_t* error;
+        QString message;
+    };
+    const Case cases[] = {
+        {2, false, u"", u"印刷できませんでした."_s},
+        {0, true, u"lp: The printer or class does not exist.",
+         u"印刷できませんでした.\r\nlp: The printer or class does not exist."_s},
+    };
+    for (const Case& c : cases) {
+        fakes.printer.failAtPage = c.failAtPage;
+        fakes.printer.failEnd = c.failEnd;
+        fakes.printer.error = QString::fromUtf16(c.error);
+        fakes.ui.messages.clear();
+        print();
+        EXPECT_EQ(fakes.ui.messageTexts(), QStringList{c.message});
+        EXPECT_EQ(fakes.ui.messages.back().icon, platform::Icon::Error);
+        EXPECT_EQ(fakes.ui.lastStatus(), u"印刷できませんでした.");
+        EXPECT_EQ(fakes.printer.log.last(), u"abort");
+        EXPECT_EQ(app.BusyDepth, 0);
+    }
+}
+
 TEST_F(PrintEngineTest, ThePreviewWalksThePagesAndFollowsLayoutChanges)
 {
     fillRows(250);

@@ -50,7 +50,7 @@ protected:
         print::PrintLayout layout;
         EXPECT_TRUE(print::PrintRangeOf(*app, false, layout.range));
         app->printing.CancelRequested = false;
-        EXPECT_TRUE(print::RunPrintJob(*app, printer, layout.range));
+        EXPECT_EQ(print::RunPrintJob(*app, printer, layout.range), print::JobEnd::Printed);
         EXPECT_TRUE(print::PrepareLayout(*app, printer, layout));
         return layout;
     }
@@ -124,7 +124,7 @@ protected:
             if (++rows == stopAtRow)
                 app->printing.CancelRequested = true;
         };
-        const bool done = print::RunPrintJob(*app, printer, range);
+        const bool done = print::RunPrintJob(*app, printer, range) == print::JobEnd::Printed;
         fakes.ui.duringProcessEvents = nullptr;
         return done;
     }

@@ -397,7 +397,7 @@ bool FakePrinter::newPage()
 bool FakePrinter::end()
 {
     log.append(QStringLiteral("end"));
-    return true;
+    return !failEnd;
 }
 
 void FakePrinter::setFont(const PrintFont& font)

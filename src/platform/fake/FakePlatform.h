@@ -282,6 +282,7 @@ public:
     bool end() override;
     void abort() override { log.append(QStringLiteral("abort")); }
     OutputTarget& target() override { return *this; }
+    QString errorText() const override { return error; }
 
     void setFont(const PrintFont& font) override;
     void setPen(PrintPen style, int width, std::uint32_t rgb) override;
@@ -295,6 +296,8 @@ public:
     PageMetrics page{4760, 6816, true, 4960, 7016, 100, 100, 600};
     bool present = true;
     int failAtPage = 0; // newPage to this page number (2..) fails
+    bool failEnd = false; // end fails, as a queue that refuses the finished job
+    QString error;        // what errorText says
     QStringList log;
     int pages = 0;
 };

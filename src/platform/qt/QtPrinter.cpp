@@ -184,7 +184,7 @@ int QtPrinter::textHeight(const PrintFont& font, const QString&)
     return metricsOf(font).height();
 }
 
-bool SubmitWithLp(const SpoolJob& job)
+bool SubmitWithLp(const SpoolJob& job, QString* error)
 {
     QStringList arguments = {QStringLiteral("-d"), job.printer, QStringLiteral("-n"),
                              QString::number(job.copies)};
@@ -194,14 +194,20 @@ bool SubmitWithLp(const SpoolJob& job)
         arguments << QStringLiteral("-o") << option;
     arguments << QStringLiteral("--") << job.file;
     QProcess lp;
-    lp.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    lp.setProcessChannelMode(QProcess::MergedChannels);
     lp.start(QStringLiteral("lp"), arguments);
-    if (!lp.waitForFinished(LpTimeoutMs)) {
+    const bool finished = lp.waitForFinished(LpTimeoutMs);
+    if (!finished) {
         lp.kill();
         lp.waitForFinished();
-        return false;
     }
-    return lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
+    const bool ok = finished && lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
+    if (!ok && error) {
+        *error = lp.error() == QProcess::FailedToStart ? lp.errorString()
+                 : finished ? QString::fromLocal8Bit(lp.readAll()).trimmed()
+                            : QStringLiteral("lp: no answer from the print server");
+    }
+    return ok;
 }
 
 void QtPrinter::setSubmit(std::function<bool(const SpoolJob&)> submit)
@@ -212,6 +218,7 @@ void QtPrinter::setSubmit(std::function<bool(const SpoolJob&)> submit)
 bool QtPrinter::begin(const QString& title)
 {
     discardJob();
+    m_error.clear();
     useMinimumMargins();
     m_printer->setDocName(title);
     QIODevice* out = nullptr;
@@ -220,6 +227,7 @@ bool QtPrinter::begin(const QString& title)
         // Written beside the chosen file and renamed over it when the job ends.
         m_file = std::make_unique<QSaveFile>(file);
         if (!m_file->open(QIODevice::WriteOnly)) {
+            m_error = m_file->errorString();
             m_file.reset();
             return false;
         }
@@ -230,6 +238,7 @@ bool QtPrinter::begin(const QString& title)
         m_spool = std::make_unique<QTemporaryFile>(QDir::tempPath()
                                                    + QStringLiteral("/mavix-XXXXXX.pdf"));
         if (!m_spool->open()) {
+            m_error = m_spool->errorString();
             m_spool.reset();
             return false;
         }
@@ -262,13 +271,17 @@ bool QtPrinter::end()
     m_writer.reset();
     if (m_file) {
         done = done && m_file->commit();
-        if (!done)
+        if (!done) {
+            m_error = m_file->errorString();
             m_file->cancelWriting();
+        }
         m_file.reset();
     } else if (m_spool) {
         done = done && m_spool->flush();
+        if (!done)
+            m_error = m_spool->errorString();
         m_spool->close();
-        done = done && m_submit(m_job);
+        done = done && (m_submit ? m_submit(m_job) : SubmitWithLp(m_job, &m_error));
         m_spool.reset();
     }
     return done;

@@ -28,8 +28,9 @@ struct SpoolJob {
     QStringList options; // CUPS options, "name=value" or a bare name
 };
 
-/// Hands the job to CUPS with lp; false when lp is missing or refuses it.
-bool SubmitWithLp(const SpoolJob& job);
+/// Hands the job to CUPS with lp; false when lp is missing or refuses it, with what lp said
+/// in `error`.
+bool SubmitWithLp(const SpoolJob& job, QString* error = nullptr);
 
 /// The current printer over QPrinter: a CUPS queue or a PDF file. Its printable area is the
 /// page inside the printer's own minimum margins. A job's pages go into a PDF of their own
@@ -58,6 +59,10 @@ public:
     bool newPage() override;
     bool end() override;
     void abort() override;
+    QString errorText() const override { return m_error; }
+    /// The painter of the running job, drawing in printer pixels from the printable area's
+    /// top-left corner (for pages the engine does not lay out: the chart).
+    QPainter& painter() { return m_painter; }
     OutputTarget& target() override { return *this; }
 
     void setFont(const PrintFont& font) override;
@@ -72,8 +77,9 @@ private:
     void discardJob();
 
     mutable std::unique_ptr<QPrinter> m_printer;
+    QString m_error;
     QString m_fileNameSheet; // the sheet whose print dialog the PDF file name was proposed to
-    std::function<bool(const SpoolJob&)> m_submit = SubmitWithLp;
+    std::function<bool(const SpoolJob&)> m_submit; // none: SubmitWithLp
     // The running job: the chosen PDF file written under a temporary name, or the spool
     // file of a queue job; the pages go into m_writer.
     std::unique_ptr<QSaveFile> m_file;
