@@ -1,8 +1,9 @@
 #include "calc/Recalc.h"
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +15,9 @@ struct CalcBenchApp
 {
     explicit CalcBenchApp(int rows)
     {
-        core::ResetSheetState(app);
+        files::ResetSheetState(app);
         app.sheet.SheetRows = rows;
-        core::ResizeSheet(app);
+        sheet::ResizeSheet(app);
     }
     void number(int c, int r, double v)
     {

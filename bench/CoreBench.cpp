@@ -1,7 +1,8 @@
-#include "core/App.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "sheet/Display.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,7 @@
 namespace {
 
 struct BenchApp {
-    BenchApp() { core::ResetSheetState(app); }
+    BenchApp() { files::ResetSheetState(app); }
     platform::FakePlatform fakes;
     App app{fakes.services()};
 };
@@ -22,7 +23,7 @@ void BM_ResizeSheet_20_to_32000(benchmark::State& state)
         auto b = std::make_unique<BenchApp>();
         state.ResumeTiming();
         b->app.sheet.SheetRows = core::MaxRows;
-        core::ResizeSheet(b->app);
+        sheet::ResizeSheet(b->app);
         benchmark::DoNotOptimize(b->app.sheet.CellText[26][32000]);
         state.PauseTiming();
         b.reset();
@@ -35,7 +36,7 @@ void fillNumbers(App& app)
 {
     core::Sheet& sheet = app.sheet;
     sheet.SheetRows = core::MaxRows;
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     for (int c = 1; c <= core::MaxCols; ++c)
         for (int r = 1; r <= core::MaxRows; ++r) {
             const double v = (c * 7919.0 + r * 31.0) / ((r % 3) + 1);
@@ -51,7 +52,7 @@ void BM_ClearCells_Full_32000(benchmark::State& state)
     BenchApp b;
     fillNumbers(b.app);
     for (auto _ : state) {
-        core::ClearCells(b.app, true);
+        sheet::ClearCells(b.app, true);
         state.PauseTiming();
         fillNumbers(b.app);
         state.ResumeTiming();
@@ -64,7 +65,7 @@ void BM_ShowAllCells_Numbers_26x32000(benchmark::State& state)
     BenchApp b;
     fillNumbers(b.app);
     for (auto _ : state) {
-        core::ShowAllCells(b.app);
+        sheet::ShowAllCells(b.app);
         benchmark::DoNotOptimize(b.app.sheet.GridText[26][32000]);
     }
 }

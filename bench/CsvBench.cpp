@@ -1,7 +1,8 @@
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "files/Csv.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -15,7 +16,7 @@ namespace {
 
 struct CsvBenchApp
 {
-    CsvBenchApp() { core::ResetSheetState(app); }
+    CsvBenchApp() { files::ResetSheetState(app); }
     platform::FakePlatform fakes;
     App app{fakes.services()};
 };

@@ -1,8 +1,9 @@
 // Clipping long texts in right-aligned and centred columns.
-#include "core/App.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "sheet/Display.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,14 +15,14 @@ void BM_CharsThatFit(benchmark::State& state)
 {
     platform::FakePlatform fakes;
     App app{fakes.services()};
-    core::ResetSheetState(app);
+    files::ResetSheetState(app);
     const int n = int(state.range(0));
     QString text;
     for (int i = 0; i < n; ++i)
         text += i % 3 == 0 ? QChar(u'東') : QChar(u'a');
-    const int px = core::TextPixels(app, text) - core::CharUnit(app, 10);
+    const int px = sheet::TextPixels(app, text) - sheet::CharUnit(app, 10);
     for (auto _ : state)
-        benchmark::DoNotOptimize(core::CharsThatFit(app, text, px));
+        benchmark::DoNotOptimize(sheet::CharsThatFit(app, text, px));
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_CharsThatFit)->RangeMultiplier(10)->Range(10, 10000)->Complexity();

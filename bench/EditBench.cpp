@@ -1,10 +1,11 @@
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "edit/AdjustFormula.h"
 #include "edit/Entry.h"
 #include "edit/InsertDelete.h"
 #include "edit/Paste.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,7 @@
 namespace {
 
 struct EditBenchApp {
-    EditBenchApp() { core::ResetSheetState(app); }
+    EditBenchApp() { files::ResetSheetState(app); }
     platform::FakePlatform fakes;
     App app{fakes.services()};
 };
@@ -23,7 +24,7 @@ void fillFormulasAndLines(App& app)
 {
     core::Sheet& sheet = app.sheet;
     sheet.SheetRows = core::MaxRows;
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     for (int c = 1; c <= core::MaxCols; ++c) {
         const QChar left(u'A' + (c > 1 ? c - 2 : 0));
         const QChar self(u'A' + c - 1);

@@ -1,7 +1,8 @@
 // The file search over twenty CSV files of one megabyte each.
-#include "core/App.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "tools/FileSearch.h"
 
 #include <QFile>
@@ -39,7 +40,7 @@ void BM_FileSearch_20_files_1MB(benchmark::State& state)
 {
     platform::FakePlatform fakes;
     App app{fakes.services()};
-    core::ResetSheetState(app);
+    files::ResetSheetState(app);
     tools::FileSearchDialogState& d = app.fileSearchDialog;
     d.txDir = files().path() + u'/';
     for (int f = 0; f < 20; ++f)

@@ -1,8 +1,9 @@
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "files/WorksheetReader.h"
 #include "files/WorksheetWriter.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <QTemporaryDir>
 
@@ -13,7 +14,7 @@
 namespace {
 
 struct FilesBenchApp {
-    FilesBenchApp() { core::ResetSheetState(app); }
+    FilesBenchApp() { files::ResetSheetState(app); }
     platform::FakePlatform fakes;
     App app{fakes.services()};
 };
@@ -24,7 +25,7 @@ void fillMixed(App& app)
 {
     core::Sheet& sheet = app.sheet;
     sheet.SheetRows = core::MaxRows;
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     for (int c = 1; c <= core::MaxCols; ++c)
         for (int r = 1; r <= core::MaxRows; ++r) {
             QString& t = sheet.CellText[c][r];
@@ -44,7 +45,7 @@ void fillMixed(App& app)
             if (r % 3 == 0)
                 sheet.CellLines[4][c][r] = 0x19;
         }
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
 }
 
 void BM_WriteWorksheet_26x32000(benchmark::State& state)

@@ -1,11 +1,12 @@
 // The graph of the largest sheet: a line chart of three columns over 32000 rows with labels.
 #include "BenchApp.h"
 #include "calc/Recalc.h"
-#include "core/App.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "sheet/Display.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "graph/Graph.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "ui/ChartBuilder.h"
 #include "ui/TfGp.h"
 
@@ -19,7 +20,7 @@
 namespace {
 
 struct GraphBenchApp {
-    GraphBenchApp() { core::ResetSheetState(app); }
+    GraphBenchApp() { files::ResetSheetState(app); }
     platform::FakePlatform fakes;
     App app{fakes.services()};
 };
@@ -32,16 +33,16 @@ std::unique_ptr<GraphBenchApp> fullSheet()
     App& app = b->app;
     core::Sheet& sheet = app.sheet;
     sheet.SheetRows = core::MaxRows;
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     for (int r = 1; r <= sheet.SheetRows; ++r) {
         sheet.CellText[1][r] = QChar(core::TextMark) + QStringLiteral("日%1").arg(r);
         for (int c = 2; c <= core::MaxCols; ++c)
             sheet.CellText[c][r] =
                 QChar(core::NumberMark) + QString::number((r * 37 + c * 101) % 1000 + 0.25 * c);
     }
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     calc::RecalcAll(app);
-    core::ShowAllCells(app);
+    sheet::ShowAllCells(app);
     app.pageLayout.txtHdr[1] = QStringLiteral("売上 &P");
     graph::GraphSettings& g = app.graph;
     g.rbGkind = 0;

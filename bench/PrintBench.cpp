@@ -1,8 +1,9 @@
 // Pagination of the largest sheet and one page drawn into a recording printer.
-#include "core/App.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "sheet/Display.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "print/PrintEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +15,7 @@ namespace {
 struct PrintBenchApp {
     PrintBenchApp()
     {
-        core::ResetSheetState(app);
+        files::ResetSheetState(app);
         app.sheet.FontSize = 10;
     }
     platform::FakePlatform fakes;
@@ -29,7 +30,7 @@ std::unique_ptr<PrintBenchApp> fullSheet()
     App& app = b->app;
     core::Sheet& sheet = app.sheet;
     sheet.SheetRows = core::MaxRows;
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     for (int c = 1; c <= core::MaxCols; ++c)
         for (int r = 1; r <= sheet.SheetRows; ++r) {
             if (c % 2 == 0) {
@@ -38,7 +39,7 @@ std::unique_ptr<PrintBenchApp> fullSheet()
             } else {
                 sheet.CellText[c][r] = QChar(core::TextMark) + QStringLiteral("東京%1").arg(r);
             }
-            core::ShowCell(app, c, r);
+            sheet::ShowCell(app, c, r);
             if (r % 10 == 0)
                 sheet.CellLines[4][c][r] = 0x10;
         }
@@ -46,7 +47,7 @@ std::unique_ptr<PrintBenchApp> fullSheet()
         sheet.PageBreaks.append(QString::number(r));
     app.pageLayout.txtHdr[1] = QStringLiteral("売上 &P");
     app.pageLayout.txtHdr[4] = QStringLiteral("&F");
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     return b;
 }
 

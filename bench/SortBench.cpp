@@ -1,8 +1,9 @@
 // Sorting the largest sheet, and the selection sort it is held to.
 #include "calc/Recalc.h"
-#include "core/App.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "tools/Sort.h"
 
 #include <benchmark/benchmark.h>
@@ -13,7 +14,7 @@
 namespace {
 
 struct SortBenchApp {
-    SortBenchApp() { core::ResetSheetState(app); }
+    SortBenchApp() { files::ResetSheetState(app); }
     platform::FakePlatform fakes;
     App app{fakes.services()};
 };
@@ -25,7 +26,7 @@ std::unique_ptr<SortBenchApp> sheetOf(int rows)
     auto b = std::make_unique<SortBenchApp>();
     core::Sheet& sheet = b->app.sheet;
     sheet.SheetRows = rows;
-    core::ResizeSheet(b->app);
+    sheet::ResizeSheet(b->app);
     static const QString words[] = {QStringLiteral("東京"), QStringLiteral("大阪"),
                                     QStringLiteral("さくら"), QStringLiteral("サクラ"),
                                     QStringLiteral("apple"), QStringLiteral("Apple")};

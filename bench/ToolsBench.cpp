@@ -1,10 +1,11 @@
 // Search, extraction and replace over the largest sheet.
-#include "core/App.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "tools/Replace.h"
 #include "tools/Search.h"
-#include "tools/SearchDialogState.h"
+#include "state/SearchDialogState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,7 @@
 namespace {
 
 struct ToolsBenchApp {
-    ToolsBenchApp() { core::ResetSheetState(app); }
+    ToolsBenchApp() { files::ResetSheetState(app); }
     platform::FakePlatform fakes;
     App app{fakes.services()};
 };
@@ -25,7 +26,7 @@ std::unique_ptr<ToolsBenchApp> fullSheet()
     auto b = std::make_unique<ToolsBenchApp>();
     core::Sheet& sheet = b->app.sheet;
     sheet.SheetRows = core::MaxRows;
-    core::ResizeSheet(b->app);
+    sheet::ResizeSheet(b->app);
     for (int c = 1; c <= core::MaxCols; ++c)
         for (int r = 1; r <= core::MaxRows; ++r) {
             if (c == 13 && r % 2 == 0) {

@@ -1,8 +1,8 @@
 // Painting of the main window's grid.
 #include "BenchApp.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "ui/TF.h"
 
@@ -30,7 +30,7 @@ struct FullSheetWindow {
         window->show();
         core::Sheet& sheet = app->sheet;
         sheet.SheetRows = core::MaxRows;
-        core::ResizeSheet(*app);
+        sheet::ResizeSheet(*app);
         for (int c = 1; c <= core::MaxCols; ++c)
             for (int r = 1; r <= core::MaxRows; ++r) {
                 if ((c + r) % 3 == 0) {
@@ -51,8 +51,8 @@ struct FullSheetWindow {
                 sheet.CellLines[5][c][r] = core::PageBreakMark;
         sheet.LastCol = core::MaxCols;
         sheet.LastRow = core::MaxRows;
-        core::RefreshHeaders(*app);
-        core::ShowAllCells(*app);
+        sheet::RefreshHeaders(*app);
+        sheet::ShowAllCells(*app);
         QCoreApplication::processEvents();
     }
     platform::FakePlatform fakes;

@@ -2,26 +2,27 @@
 
 #include "commands/CommandTable.h"
 #include "commands/Commands.h"
-#include "core/App.h"
-#include "core/Busy.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/SheetOps.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "edit/EditorKeys.h"
 #include "edit/Entry.h"
-#include "edit/InsertDialogState.h"
+#include "state/InsertDialogState.h"
 #include "edit/PickList.h"
 #include "files/FileCommands.h"
 #include "files/WorksheetWriter.h"
 #include "graph/Graph.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "print/Preview.h"
 #include "settings/SystemSettings.h"
 #include "settings/ToolbarEditor.h"
-#include "tools/ColumnDialogState.h"
+#include "state/ColumnDialogState.h"
 #include "tools/FileSearch.h"
 #include "tools/Replace.h"
-#include "tools/SearchDialogState.h"
-#include "tools/SortDialogState.h"
+#include "state/SearchDialogState.h"
+#include "state/SortDialogState.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,7 +164,7 @@ public:
     void processEvents() override
     {
         FakeUi::processEvents();
-        if (whileBusy && app && core::IsBusy(*app)) {
+        if (whileBusy && app && sheet::IsBusy(*app)) {
             auto step = std::move(whileBusy);
             whileBusy = nullptr;
             step();
@@ -186,7 +187,7 @@ public:
         , m_sandbox(sandbox)
     {
     }
-    std::optional<QString> openFile(const QString&) override
+    std::optional<QString> openFile(const QString&, const QString&) override
     {
         // The open dialog offers existing files only.
         const QString path = chosen();
@@ -204,7 +205,7 @@ public:
         return platform::SaveChoice{path, f.number(1, 1, 4, std::max(1, request.filterIndex)),
                                     f.flag(2, true)};
     }
-    QStringList openFiles(const QString&, const QString&) override
+    QStringList openFiles(const QString&, const QString&, const QString&) override
     {
         const std::optional<QString> answer = m_ui.next();
         QStringList paths;
@@ -213,7 +214,7 @@ public:
                 paths.append(path);
         return paths;
     }
-    std::optional<QString> savePicture(const QString&) override
+    std::optional<QString> savePicture(const QString&, const QString&) override
     {
         const QString path = chosen();
         return path.isEmpty() ? std::nullopt : std::optional(path);
@@ -264,7 +265,7 @@ QByteArray sampleWorksheet()
     static const QByteArray bytes = [] {
         platform::FakePlatform fakes;
         App app(fakes.services());
-        core::ResetSheetState(app);
+        files::ResetSheetState(app);
         const char16_t* entries[][3] = {{u"東京", u"12", u"=B1*2"},
                                         {u"大阪", u"-3.5", u"=SUM(B1:B2)"},
                                         {u"'007", u"1e3", u"=COUNTIF(A:A,\">a\")"},
@@ -322,13 +323,14 @@ public:
         , m_dialogs(m_ui, sandbox)
     {
         platform::Services services = m_fakes.services();
-        services.ui = &m_ui;
+        services.dialogs = &m_ui;
+        services.window = &m_ui;
         services.fileDialogs = &m_dialogs;
         m_fakes.desktop.userFolder = sandbox + QStringLiteral("/menu");
         m_fakes.desktop.program = sandbox + QStringLiteral("/mavix");
         m_app = std::make_unique<App>(services);
         m_ui.app = m_app.get();
-        core::ResetSheetState(*m_app);
+        files::ResetSheetState(*m_app);
         answerDialogs();
     }
     ~Runner() = default;
@@ -411,7 +413,7 @@ private:
         } else if (verb == u"stop") {
             app.printing.CancelRequested = true; // the progress window's 中止
         } else if (verb == u"close") {
-            if (!core::IsBusy(app) && app.InputMode == 0) {
+            if (!sheet::IsBusy(app) && app.InputMode == 0) {
                 const QStringList parts = rest.split(u'|', Qt::SkipEmptyParts);
                 m_answers.assign(parts.begin(), parts.end());
                 (void)commands::CloseQuery(app);
@@ -781,7 +783,7 @@ private:
                 if ((c > s.LastCol || r > s.LastRow) && !s.CellText[c][r].isEmpty())
                     fail(QStringLiteral("%1 holds data beyond the used area %2")
                              .arg(core::CellName(c, r), core::CellName(s.LastCol, s.LastRow)));
-        if (core::IsBusy(app) || m_ui.busy)
+        if (sheet::IsBusy(app) || m_ui.busy)
             fail(QStringLiteral("the busy state is still held"));
         if (const QString saved = savedWorksheet(); !saved.isEmpty())
             checkReadsBack(saved);
@@ -806,7 +808,7 @@ private:
     {
         platform::FakePlatform fakes;
         App again(fakes.services());
-        core::ResetSheetState(again);
+        files::ResetSheetState(again);
         if (!files::OpenWorksheet(again, path))
             fail(QStringLiteral("the saved worksheet does not open: ")
                  + fakes.ui.messageTexts().join(u' '));

@@ -1,11 +1,12 @@
 // libFuzzer target: any bytes as a CSV file. The import must not crash, must stay inside the
 // sheet, and a formula export of what it read must read back to the same cells.
 
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "files/Csv.h"
 #include "files/TextFile.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -19,7 +20,7 @@ namespace {
 
 struct FuzzApp
 {
-    FuzzApp() { core::ResetSheetState(app); }
+    FuzzApp() { files::ResetSheetState(app); }
     platform::FakePlatform fakes;
     App app{fakes.services()};
 };

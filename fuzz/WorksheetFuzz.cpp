@@ -1,11 +1,12 @@
 // libFuzzer target: any bytes as a worksheet file, opened and appended as the commands do.
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "files/FileCommands.h"
 #include "files/TextFile.h"
 #include "files/WorksheetReader.h"
 #include "files/WorksheetWriter.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <QByteArray>
 
@@ -27,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     platform::FakePlatform fakes;
     App app{fakes.services()};
-    core::ResetSheetState(app);
+    files::ResetSheetState(app);
     auto opened = files::ParseWorksheet(app, lines, false);
     if (opened) {
-        core::ClearCells(app, false);
+        sheet::ClearCells(app, false);
         files::ApplyWorksheet(app, opened.value());
         files::FinishWorksheetOpen(app, FuzzPath, opened.value());
         // What was read, written and read again must write the same lines.
@@ -38,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             files::WorksheetLines(app, 1, app.sheet.LastCol, 1, app.sheet.LastRow);
         platform::FakePlatform otherFakes;
         App other{otherFakes.services()};
-        core::ResetSheetState(other);
+        files::ResetSheetState(other);
         auto again = files::ParseWorksheet(other, written, false);
         if (!again)
             __builtin_trap();
-        core::ClearCells(other, false);
+        sheet::ClearCells(other, false);
         files::ApplyWorksheet(other, again.value());
         files::FinishWorksheetOpen(other, FuzzPath, again.value());
         if (files::WorksheetLines(other, 1, other.sheet.LastCol, 1, other.sheet.LastRow)

@@ -2,10 +2,11 @@
 
 // Files that tests write and read back, and the worksheets they open.
 
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "files/WorksheetWriter.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -33,10 +34,10 @@ inline QString WriteRowWorksheet(const QString& path, const QStringList& row1)
 {
     platform::FakePlatform fakes;
     App other{fakes.services()};
-    core::ResetSheetState(other);
+    files::ResetSheetState(other);
     for (int c = 1; c <= row1.size(); ++c)
         other.sheet.CellText[c][1] = row1[c - 1];
-    core::RescanExtent(other);
+    sheet::RescanExtent(other);
     EXPECT_TRUE(files::WriteWorksheet(other, path, 1, other.sheet.LastCol, 1, 1).ok());
     return path;
 }

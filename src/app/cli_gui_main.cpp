@@ -2,7 +2,7 @@
 // into a picture, without a display. mavix-cli hands these verbs over to this program so
 // that its other verbs start without the GUI libraries.
 #include "cli/CliSession.h"
-#include "core/App.h"
+#include "state/App.h"
 #include "graph/Graph.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtTextMeasure.h"

@@ -1,5 +1,5 @@
-#include "core/App.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "platform/null/NullPlatform.h"
 #include "platform/qt/PosixFileHold.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtFileDialogs.h"
@@ -64,9 +64,9 @@ int main(int argc, char* argv[])
     platform::QtPrinter printer;
     platform::QtShell shell;
     platform::XdgDesktop desktop;
-    platform::FakePlatform placeholders;
-    platform::Services services = placeholders.services();
-    services.measure = &measure;
+    // The window and its dialogs take the place of the null ones when it is made.
+    platform::NullPlatform placeholders;
+    platform::Services services = placeholders.services(&measure);
     services.clipboard = &clipboard;
     services.help = &help;
     services.settings = &settings;

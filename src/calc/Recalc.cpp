@@ -3,7 +3,7 @@
 #include "calc/CriteriaCache.h"
 #include "calc/Evaluator.h"
 #include "calc/RecalcSteps.h"
-#include "core/App.h"
+#include "state/App.h"
 
 #include <algorithm>
 #include <functional>

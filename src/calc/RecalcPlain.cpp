@@ -2,7 +2,7 @@
 
 #include "calc/Evaluator.h"
 #include "calc/RecalcSteps.h"
-#include "core/App.h"
+#include "state/App.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "calc/RecalcSteps.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "platform/Ui.h"
+#include "sheet/Display.h"
+#include "platform/Dialogs.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -165,7 +165,7 @@ Outcome StoreResult(App& app, int c, int r, const FormulaResult& result)
     if (!result.ready)
         return Outcome::Waiting;
     sheet.CellKind[c][r] = core::kindDone;
-    core::ShowCell(app, c, r);
+    sheet::ShowCell(app, c, r);
     return Outcome::Done;
 }
 
@@ -189,7 +189,7 @@ Outcome StoreFormulaResult(App& app, int c, int r, const FormulaResult& result,
     sheet.CellKind[c][r] = core::kindDone;
     if (app.Displays != core::CellDisplays::None &&
         !core::FormatNumberInto(result.value, *format, sheet.GridText[c][r]))
-        core::ShowCell(app, c, r);
+        sheet::ShowCell(app, c, r);
     return Outcome::Done;
 }
 
@@ -199,7 +199,7 @@ void WarnCircular(App& app, int c, int r)
     message.icon = platform::Icon::Warning;
     message.buttons = platform::Buttons::Ok;
     message.text = core::CellName(c, r) + QStringLiteral("の式が循環参照です.");
-    app.ui().message(message);
+    app.dialogs().message(message);
 }
 
 } // namespace calc::detail

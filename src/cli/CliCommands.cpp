@@ -3,13 +3,12 @@
 #include "calc/Evaluator.h"
 #include "cli/CliSession.h"
 #include "cli/CliTools.h"
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/SheetOps.h"
+#include "sheet/SheetOps.h"
 #include "files/Csv.h"
 #include "files/FileCommands.h"
 #include "files/WorksheetWriter.h"
-#include "platform/fake/FakePlatform.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,7 +1,8 @@
 #include "cli/CliSession.h"
 
 #include "cli/CliCommands.h"
-#include "core/SheetOps.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "files/Csv.h"
 #include "files/FileCommands.h"
 #include "files/WorksheetWriter.h"
@@ -12,15 +13,14 @@
 namespace cli {
 
 Session::Session(QTextStream& err, platform::TextMeasure* measure)
-    : ui(err)
+    : dialogs(err)
 {
-    platform::Services services = fakes.services();
-    if (measure)
-        services.measure = measure;
-    services.ui = &ui;
+    platform::Services services = null.services(measure ? measure : &unitMeasure);
+    services.dialogs = &dialogs;
+    services.window = &window;
     services.fileHold = &hold;
     app = std::make_unique<App>(services);
-    core::ResetSheetState(*app);
+    files::ResetSheetState(*app);
 }
 
 namespace {
@@ -90,7 +90,7 @@ std::optional<QString> checkOutput(const OutputOptions& options)
 
 int writeOutput(App& app, const OutputOptions& options, QTextStream& err)
 {
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     const core::Sheet& sheet = app.sheet;
     const QString type = QFileInfo(options.path).suffix().toLower();
     app.SaveUnicode = !options.ansi;

@@ -2,10 +2,10 @@
 
 #include "cli/CliFileHold.h"
 #include "cli/CliUi.h"
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
 #include "core/Result.h"
-#include "platform/fake/FakePlatform.h"
+#include "platform/null/NullPlatform.h"
 
 #include <QString>
 #include <QTextStream>
@@ -17,7 +17,8 @@ namespace cli {
 /// Prints the problem and the usage lines; returns the usage error's exit status.
 int usageError(QTextStream& err, const QString& problem);
 
-/// The services of a batch run: fakes in memory, the measure of a fixed-pitch font.
+/// The services of a batch run: boxes on standard error, nothing else shown or asked, the
+/// measure of a fixed-pitch font.
 struct Session {
     /// Texts are measured by `measure`, by default as a fixed-pitch font in units.
     explicit Session(QTextStream& err, platform::TextMeasure* measure = nullptr);
@@ -29,8 +30,10 @@ struct Session {
     /// Opens the file by the program's own rule; false when it could not be read.
     bool open(const QString& path);
 
-    platform::FakePlatform fakes;
-    CliUi ui;
+    platform::NullPlatform null;
+    CliDialogs dialogs;
+    CliWindow window;
+    CliTextMeasure unitMeasure;
     CliFileHold hold;
     std::unique_ptr<App> app;
 };

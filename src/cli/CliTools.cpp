@@ -4,12 +4,12 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliSession.h"
-#include "core/Display.h"
+#include "sheet/Display.h"
 #include "tools/FileSearch.h"
 #include "tools/Replace.h"
 #include "tools/Search.h"
 #include "tools/Sort.h"
-#include "tools/SearchDialogState.h"
+#include "state/SearchDialogState.h"
 
 #include <QFileInfo>
 
@@ -256,7 +256,7 @@ int runFileSearch(const QStringList& args, QTextStream& err)
         return ExitFileError;
     const bool allRead = tools::SearchFiles(app);
     const int status = writeOutput(app, tool.output, err);
-    err << session.ui.lastStatus() << '\n';
+    err << session.window.lastStatus() << '\n';
     return allRead ? status : ExitFileError;
 }
 

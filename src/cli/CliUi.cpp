@@ -2,7 +2,7 @@
 
 namespace cli {
 
-platform::Answer CliUi::message(const platform::Message& message)
+platform::Answer CliDialogs::message(const platform::Message& message)
 {
     QString text = message.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -1,10 +1,11 @@
 #include "commands/Commands.h"
+#include "commands/NewCommand.h"
 
-#include "core/App.h"
-#include "core/Busy.h"
-#include "core/Display.h"
-#include "core/FontCommand.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "commands/FontCommand.h"
+#include "sheet/SheetOps.h"
 #include "edit/ClearRows.h"
 #include "edit/InsertDelete.h"
 #include "edit/Links.h"
@@ -13,8 +14,8 @@
 #include "files/FileCommands.h"
 #include "graph/Graph.h"
 #include "platform/Help.h"
-#include "platform/Ui.h"
-#include "print/PageSetup.h"
+#include "platform/Window.h"
+#include "commands/PageLayoutCommand.h"
 #include "print/PrintArea.h"
 #include "print/PrintEngine.h"
 #include "print/Preview.h"
@@ -55,7 +56,7 @@ bool CommandEnabled(const App& app, CommandId id)
     if (app.InputMode != 0 && entry.menu != MenuId::Help)
         return false;
     // The search command is how a running extraction is stopped.
-    if (core::IsBusy(app) && !entry.whileBusy && !(id == CommandId::Search && app.ExtractBusy))
+    if (sheet::IsBusy(app) && !entry.whileBusy && !(id == CommandId::Search && app.ExtractBusy))
         return false;
     if (isRecent(id))
         return recentIndex(id) < app.sheet.RecentFiles.size();
@@ -65,12 +66,12 @@ bool CommandEnabled(const App& app, CommandId id)
 void RunCommand(App& app, CommandId id)
 {
     if (!CommandEnabled(app, id)) {
-        if (core::IsBusy(app))
-            core::ShowStatus(app, core::BusyRefusal());
+        if (sheet::IsBusy(app))
+            sheet::ShowStatus(app, sheet::BusyRefusal());
         return;
     }
     switch (id) {
-    case CommandId::New: core::NewCommand(app); break;
+    case CommandId::New: commands::NewCommand(app); break;
     case CommandId::Open: files::OpenCommand(app); break;
     case CommandId::Append: files::AppendCommand(app); break;
     case CommandId::Save: files::SaveCommand(app, false); break;
@@ -85,11 +86,11 @@ void RunCommand(App& app, CommandId id)
     case CommandId::Recent7:
     case CommandId::Recent8:
     case CommandId::Recent9: files::OpenRecent(app, recentIndex(id)); break;
-    case CommandId::Exit: app.ui().closeWindow(); break;
+    case CommandId::Exit: app.window().closeWindow(); break;
     case CommandId::Undo: edit::UndoCommand(app); break;
     case CommandId::Insert: edit::InsertCommand(app); break;
     case CommandId::Delete: edit::DeleteCommand(app); break;
-    case CommandId::Font: core::FontCommand(app); break;
+    case CommandId::Font: commands::FontCommand(app); break;
     case CommandId::Copy: edit::SetCopySource(app); break;
     case CommandId::Paste: edit::Paste(app); break;
     case CommandId::Search: tools::RunSearch(app); break;
@@ -98,7 +99,7 @@ void RunCommand(App& app, CommandId id)
     case CommandId::Replace: tools::ReplaceCommand(app); break;
     case CommandId::Sort: tools::RunSort(app); break;
     case CommandId::Graph: graph::GraphCommand(app); break;
-    case CommandId::PageLayout: print::PageLayoutCommand(app); break;
+    case CommandId::PageLayout: commands::PageLayoutCommand(app); break;
     case CommandId::PrintArea: print::PrintAreaCommand(app); break;
     case CommandId::Clear: edit::ClearRange(app); break;
     case CommandId::RowCount: edit::SetRowCount(app); break;

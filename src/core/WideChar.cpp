@@ -14,4 +14,19 @@ bool IsWideChar(char32_t ch)
            || (ch >= 0xFFE0 && ch <= 0xFFE6) || (ch >= 0x20000 && ch <= 0x3FFFD);
 }
 
+int WidthUnits(QStringView text)
+{
+    int units = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            units += 2;
+            ++i;
+            continue;
+        }
+        units += IsWideChar(ch.unicode()) ? 2 : 1;
+    }
+    return units;
+}
+
 } // namespace core

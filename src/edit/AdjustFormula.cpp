@@ -1,6 +1,6 @@
 #include "edit/AdjustFormula.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/AsciiChars.h"
 
 #include <QVarLengthArray>

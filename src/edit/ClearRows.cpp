@@ -1,13 +1,14 @@
 #include "edit/ClearRows.h"
 
 #include "calc/Recalc.h"
-#include "core/App.h"
-#include "core/Busy.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
 #include "edit/Undo.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "print/PrintArea.h"
 
 namespace edit {
@@ -24,16 +25,16 @@ void ClearRange(App& app)
             hasData = hasData || !sheet.CellText[c][r].isEmpty();
             hasLines = hasLines || sheet.hasLines(c, r);
         }
-        app.ui().processEvents();
+        app.window().processEvents();
     }
     if (!hasData && !hasLines) {
-        core::ShowStatus(app, range + QStringLiteral(" を消去しました."));
+        sheet::ShowStatus(app, range + QStringLiteral(" を消去しました."));
         return;
     }
     bool clearData = hasData;
     bool clearLines = hasLines;
     if (hasData && hasLines) {
-        if (!app.ui().askClearDialog(app.clearDialog))
+        if (!app.dialogs().askClearDialog(app.clearDialog))
             return;
         clearData = app.clearDialog.chkData;
         clearLines = app.clearDialog.chkLine;
@@ -41,8 +42,8 @@ void ClearRange(App& app)
             return;
     }
     {
-        core::BusyGuard busy(app);
-        core::ShowStatus(app, range + QStringLiteral(" を消去中..."));
+        sheet::BusyGuard busy(app);
+        sheet::ShowStatus(app, range + QStringLiteral(" を消去中..."));
         if (hasData && s.left == s.right && s.top == s.bottom)
             SaveUndo(app, s.left, s.top);
         for (int r = s.top; r <= s.bottom; ++r) {
@@ -56,24 +57,24 @@ void ClearRange(App& app)
                     for (int plane = 1; plane <= 4; ++plane)
                         sheet.CellLines[plane][c][r] = 0;
             }
-            app.ui().processEvents();
+            app.window().processEvents();
         }
-        core::RescanExtent(app);
-        core::RefreshColumnHeadings(app);
+        sheet::RescanExtent(app);
+        sheet::RefreshColumnHeadings(app);
         if (clearData) {
             sheet.Modified = true;
             calc::RecalcAll(app);
-            core::ShowCellName(app);
+            sheet::ShowCellName(app);
         }
-        app.ui().gridChanged(platform::GridChange::Cells);
+        app.window().gridChanged(platform::GridChange::Cells);
     }
-    core::ShowStatus(app, range + QStringLiteral(" を消去しました."));
+    sheet::ShowStatus(app, range + QStringLiteral(" を消去しました."));
 }
 
 void SetRowCount(App& app)
 {
     int n = app.sheet.SheetRows;
-    if (!app.ui().askRowCount(n))
+    if (!app.dialogs().askRowCount(n))
         return;
     n = std::clamp(n, 1, core::MaxRows);
     if (n == app.sheet.SheetRows)
@@ -86,9 +87,9 @@ void SetSheetRows(App& app, int n)
     core::Sheet& sheet = app.sheet;
     sheet.SheetRows = n;
     const QString count = QString::number(n);
-    core::ShowStatus(app, QStringLiteral("行数を") + count + QStringLiteral("に変更中..."));
+    sheet::ShowStatus(app, QStringLiteral("行数を") + count + QStringLiteral("に変更中..."));
     {
-        core::BusyGuard busy(app);
+        sheet::BusyGuard busy(app);
         if (n < sheet.UndoData.row)
             SaveUndo(app, 0, 0);
         if (n < sheet.LastRow) {
@@ -100,14 +101,14 @@ void SetSheetRows(App& app, int n)
                     for (int plane = 1; plane <= core::LinePlanes; ++plane)
                         sheet.CellLines[plane][c][r] = 0;
                 }
-                app.ui().processEvents();
+                app.window().processEvents();
             }
             sheet.LastRow = n;
         }
         for (qsizetype i = sheet.PageBreaks.size() - 1; i >= 0; --i)
             if (sheet.PageBreaks[i].toInt() > n)
                 sheet.PageBreaks.removeAt(i);
-        core::ResizeSheet(app);
+        sheet::ResizeSheet(app);
         core::CellBlock& area = sheet.PrintArea;
         if (area.left > 0 && area.bottom > n) {
             area.bottom = n;
@@ -116,9 +117,9 @@ void SetSheetRows(App& app, int n)
             else
                 print::ShowPrintArea(app, true);
         }
-        core::ShowStatus(app, QStringLiteral("行数を") + count + QStringLiteral("に変更しました."));
-        core::RefreshHeaders(app);
-        core::ShowCellName(app);
+        sheet::ShowStatus(app, QStringLiteral("行数を") + count + QStringLiteral("に変更しました."));
+        sheet::RefreshHeaders(app);
+        sheet::ShowCellName(app);
     }
 }
 

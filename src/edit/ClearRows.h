@@ -4,12 +4,6 @@ struct App;
 
 namespace edit {
 
-/// The clear dialog's check boxes; they keep the last choice for the whole run.
-struct ClearDialogState {
-    bool chkData = true;
-    bool chkLine = true;
-};
-
 /// The clear command: texts and values, ruled lines, or both, of the selection; asks which
 /// only when the selection holds both.
 void ClearRange(App& app);

@@ -1,12 +1,12 @@
 #include "edit/EditorKeys.h"
 
-#include "core/App.h"
-#include "core/Busy.h"
-#include "core/Display.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
 #include "core/Cells.h"
 #include "edit/Entry.h"
 #include "edit/InsertDelete.h"
-#include "platform/Ui.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 
@@ -49,7 +49,7 @@ KeyResult typingKey(App& app, Key key, Qt::KeyboardModifiers mods)
     case Key::Enter:
     case Key::PageDown:
     case Key::Up:
-    case Key::Down: CommitEntry(app, app.ui().editorText()); break;
+    case Key::Down: CommitEntry(app, app.window().editorText()); break;
     case Key::Escape: SetTypingMode(app, false); break;
     default: return res; // the editor moves its caret or takes the character
     }
@@ -120,7 +120,7 @@ void extendSelection(App& app, Key key)
     if (s.top > s.bottom)
         std::swap(s.top, s.bottom);
     g.selection = s;
-    app.ui().gridChanged(platform::GridChange::CurrentCell);
+    app.window().gridChanged(platform::GridChange::CurrentCell);
 }
 
 void ctrlKey(App& app, Key key, KeyResult& res)
@@ -200,7 +200,7 @@ KeyResult idleKey(App& app, Key key, Qt::KeyboardModifiers mods)
             res.consumed = true;
         }
     } else if (key == Key::F2) {
-        app.ui().setEditorText(core::StripMark(app.sheet.CellText[g.col][g.row]));
+        app.window().setEditorText(core::StripMark(app.sheet.CellText[g.col][g.row]));
         SetTypingMode(app, true);
         res.consumed = true;
         return res;
@@ -239,11 +239,11 @@ Key KeyFromQt(int qtKey)
 KeyResult EdKeyDown(App& app, Key key, Qt::KeyboardModifiers mods)
 {
     mods &= KeyMods;
-    if (core::IsBusy(app)) {
+    if (sheet::IsBusy(app)) {
         KeyResult res;
         res.consumed = true;
         if (key != Key::Shift && key != Key::Other)
-            core::ShowStatus(app, core::BusyRefusal());
+            sheet::ShowStatus(app, sheet::BusyRefusal());
         return res;
     }
     if (app.InputMode == 2)

@@ -1,12 +1,13 @@
 #include "edit/Entry.h"
 
 #include "calc/Recalc.h"
-#include "core/App.h"
-#include "core/Busy.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/Display.h"
+#include "sheet/Display.h"
 #include "edit/Undo.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 
@@ -19,9 +20,9 @@ void CommitEntry(App& app, const QString& text)
         return;
     calc::RecalcAll(app);
     if (app.grid.row == app.sheet.HeadingRow)
-        core::RefreshColumnHeadings(app);
-    app.ui().gridChanged(platform::GridChange::Cells);
-    core::ShowStatus(app, core::StripMark(*stored));
+        sheet::RefreshColumnHeadings(app);
+    app.window().gridChanged(platform::GridChange::Cells);
+    sheet::ShowStatus(app, core::StripMark(*stored));
 }
 
 std::optional<QString> StoreEntry(App& app, const QString& text)
@@ -39,7 +40,7 @@ std::optional<QString> StoreEntry(App& app, const QString& text)
     QString s = ClassifyEntry(app, typed, true);
     sheet.CellText[c][r] = s;
     sheet.CellValue[c][r] = core::NumericValue(s);
-    core::ShowCell(app, c, r);
+    sheet::ShowCell(app, c, r);
     // An empty entry still widens the used area: the cell was touched.
     sheet.LastCol = std::max(sheet.LastCol, c);
     sheet.LastRow = std::max(sheet.LastRow, r);
@@ -61,7 +62,7 @@ QString ClassifyEntry(App& app, const QString& text, bool warn)
             platform::Message warning;
             warning.icon = platform::Icon::Warning;
             warning.text = QStringLiteral("計算式エラー.左右の括弧が対応していません.");
-            app.ui().message(warning);
+            app.dialogs().message(warning);
         }
         return formula;
     }
@@ -96,21 +97,21 @@ QString NormalizeFormula(const QString& text)
 void SetTypingMode(App& app, bool on)
 {
     app.InputMode = on ? 1 : 0;
-    app.ui().setTypingMode(on);
+    app.window().setTypingMode(on);
 }
 
 void SetPickListMode(App& app, bool on)
 {
     app.InputMode = on ? 2 : 0;
-    app.ui().setPickListMode(on);
+    app.window().setPickListMode(on);
 }
 
 bool BeginTyping(App& app)
 {
     // Nothing is typed into a sheet that a long loop is changing.
-    if (app.InputMode != 0 || core::IsBusy(app))
+    if (app.InputMode != 0 || sheet::IsBusy(app))
         return false;
-    app.ui().setEditorText(QString());
+    app.window().setEditorText(QString());
     SetTypingMode(app, true);
     return true;
 }
@@ -137,7 +138,7 @@ void keepInView(core::GridState& g)
 void MoveCurrentCell(App& app, int c, int r)
 {
     if (app.InputMode == 1)
-        CommitEntry(app, app.ui().editorText());
+        CommitEntry(app, app.window().editorText());
     else if (app.InputMode == 2)
         SetPickListMode(app, false);
     core::GridState& g = app.grid;
@@ -145,9 +146,9 @@ void MoveCurrentCell(App& app, int c, int r)
     g.row = std::clamp(r, 1, std::max(1, app.sheet.SheetRows));
     g.selection = core::CellBlock{g.col, g.col, g.row, g.row};
     keepInView(g);
-    core::ShowCellName(app);
-    core::ShowStatus(app, core::StripMark(app.sheet.CellText[g.col][g.row]));
-    app.ui().gridChanged(platform::GridChange::CurrentCell);
+    sheet::ShowCellName(app);
+    sheet::ShowStatus(app, core::StripMark(app.sheet.CellText[g.col][g.row]));
+    app.window().gridChanged(platform::GridChange::CurrentCell);
 }
 
 } // namespace edit

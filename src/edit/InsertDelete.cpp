@@ -1,11 +1,11 @@
 #include "edit/InsertDelete.h"
 
-#include "core/App.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
 #include "edit/AdjustFormula.h"
 #include "edit/Undo.h"
-#include "platform/Ui.h"
+#include "platform/Window.h"
 #include "print/PrintArea.h"
 
 #include <algorithm>
@@ -120,12 +120,12 @@ void InsertColumns(App& app, int a, int n)
     const int last = std::min(s.LastCol, core::MaxCols - n);
     for (int q = last; q >= a; --q) {
         s.ColFormat[q + n] = s.ColFormat[q];
-        core::BuildColumnFormat(app, q + n);
+        sheet::BuildColumnFormat(app, q + n);
         for (int r = 1; r <= s.LastRow; ++r) {
             moveInRow(s, q, q + n, r);
             adjustInPlace(s.CellText[q + n][r], n, 0, s.SheetRows);
         }
-        app.ui().processEvents();
+        app.window().processEvents();
     }
     for (int r = 1; r <= s.LastRow; ++r) {
         std::uint8_t keep[MovingPlanes] = {};
@@ -135,7 +135,7 @@ void InsertColumns(App& app, int a, int n)
             blankCell(s, c, r, keep);
     }
     for (int c = a; c < a + n; ++c)
-        core::BuildColumnFormat(app, c);
+        sheet::BuildColumnFormat(app, c);
     if (s.LastCol >= a)
         s.LastCol = std::min(s.LastCol + n, core::MaxCols);
     core::CellBlock& area = s.PrintArea;
@@ -166,7 +166,7 @@ void InsertRows(App& app, int a, int n)
     }
     s.PageBreaks = breaks;
     s.SheetRows = rows;
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     MarkPageBreaks(app, a, core::PageBreakMark);
 
     const int hi = std::min(s.LastRow, rows - n); // the last row that still fits
@@ -175,7 +175,7 @@ void InsertRows(App& app, int a, int n)
             moveInColumn(s, c, r, r + n);
             adjustInPlace(s.CellText[c][r + n], 0, n, rows);
         }
-        app.ui().processEvents();
+        app.window().processEvents();
     }
     const int end = std::min(a + n - 1, rows);
     for (int c = 1; c <= core::MaxCols; ++c) {
@@ -193,7 +193,7 @@ void InsertRows(App& app, int a, int n)
     if (area.bottom >= a)
         area.bottom = std::min(area.bottom + n, rows);
     refreshPrintArea(app);
-    core::RefreshHeaders(app);
+    sheet::RefreshHeaders(app);
 }
 
 void DeleteColumns(App& app, int a, int n)
@@ -205,12 +205,12 @@ void DeleteColumns(App& app, int a, int n)
         return;
     for (int i = a; i <= s.LastCol - n; ++i) {
         s.ColFormat[i] = s.ColFormat[i + n];
-        core::BuildColumnFormat(app, i);
+        sheet::BuildColumnFormat(app, i);
         for (int r = 1; r <= s.LastRow; ++r) {
             moveInRow(s, i + n, i, r);
             adjustInPlace(s.CellText[i][r], -n, 0, s.SheetRows);
         }
-        app.ui().processEvents();
+        app.window().processEvents();
     }
     for (int c = std::max({s.LastCol + 1 - n, 1, a}); c <= s.LastCol; ++c)
         for (int r = 1; r <= s.LastRow; ++r)
@@ -246,10 +246,10 @@ void DeleteRows(App& app, int a, int n)
         }
         for (int r = std::max(lastRow + 1 - n, a); r <= lastRow; ++r)
             blankCell(s, c, r, nullptr);
-        app.ui().processEvents();
+        app.window().processEvents();
     }
     s.SheetRows -= n;
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     MarkPageBreaks(app, a, core::PageBreakMark);
     shrinkArea(app, s.PrintArea.top, s.PrintArea.bottom, a, n);
     s.LastRow = std::min(s.LastRow, s.SheetRows);

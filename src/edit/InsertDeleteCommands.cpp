@@ -1,13 +1,14 @@
 #include "edit/InsertDelete.h"
 
 #include "calc/Recalc.h"
-#include "core/App.h"
-#include "core/Busy.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
-#include "edit/InsertDialogState.h"
-#include "platform/Ui.h"
+#include "state/InsertDialogState.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 
 namespace edit {
 
@@ -16,13 +17,13 @@ namespace {
 /// The tail shared by the insert, delete and delete-row commands.
 void finishShift(App& app, const QString& done)
 {
-    app.ui().gridChanged(platform::GridChange::Cells);
-    core::RescanExtent(app);
+    app.window().gridChanged(platform::GridChange::Cells);
+    sheet::RescanExtent(app);
     calc::RecalcAll(app);
-    core::RefreshColumnHeadings(app);
+    sheet::RefreshColumnHeadings(app);
     app.sheet.Modified = true;
-    core::ShowCellName(app);
-    core::ShowStatus(app, done);
+    sheet::ShowCellName(app);
+    sheet::ShowStatus(app, done);
 }
 
 } // namespace
@@ -45,23 +46,23 @@ void PrepareInsertDialog(App& app, int tag)
 void InsertCommand(App& app)
 {
     PrepareInsertDialog(app, InsertDialogState::TagInsert);
-    if (app.ui().askInsertDialog(app.insertDialog))
+    if (app.dialogs().askInsertDialog(app.insertDialog))
         RunInsert(app);
 }
 
 void DeleteCommand(App& app)
 {
     PrepareInsertDialog(app, InsertDialogState::TagDelete);
-    if (app.ui().askInsertDialog(app.insertDialog))
+    if (app.dialogs().askInsertDialog(app.insertDialog))
         RunDelete(app);
 }
 
 void RunInsert(App& app)
 {
-    core::BusyGuard busy(app);
+    sheet::BusyGuard busy(app);
     const int n = app.insertDialog.txtNum;
-    core::ShowStatus(app, QStringLiteral("挿入処理中..."));
-    app.ui().processEvents();
+    sheet::ShowStatus(app, QStringLiteral("挿入処理中..."));
+    app.window().processEvents();
     if (app.insertDialog.rowsChosen())
         InsertRows(app, app.grid.row, n);
     else
@@ -71,12 +72,12 @@ void RunInsert(App& app)
 
 void RunDelete(App& app)
 {
-    core::BusyGuard busy(app);
+    sheet::BusyGuard busy(app);
     const int n = app.insertDialog.txtNum;
-    core::ShowStatus(app, QStringLiteral("削除処理中..."));
+    sheet::ShowStatus(app, QStringLiteral("削除処理中..."));
     if (app.insertDialog.rowsChosen()) {
         DeleteRows(app, app.grid.row, n);
-        core::RefreshHeaders(app);
+        sheet::RefreshHeaders(app);
     } else {
         DeleteColumns(app, app.grid.col, n);
     }
@@ -86,12 +87,12 @@ void RunDelete(App& app)
 void DeleteCurrentRow(App& app)
 {
     if (app.sheet.SheetRows <= 1) {
-        core::ShowStatus(app, QStringLiteral("これ以上行削除できません."));
+        sheet::ShowStatus(app, QStringLiteral("これ以上行削除できません."));
         return;
     }
-    core::BusyGuard busy(app);
+    sheet::BusyGuard busy(app);
     DeleteRows(app, app.grid.row, 1);
-    core::RefreshHeaders(app);
+    sheet::RefreshHeaders(app);
     finishShift(app, QStringLiteral("一行削除処理終了."));
 }
 

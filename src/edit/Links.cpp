@@ -1,10 +1,10 @@
 #include "edit/Links.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/Display.h"
+#include "sheet/Display.h"
 #include "platform/Shell.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 
 namespace edit {
 
@@ -59,7 +59,7 @@ void RunLinks(App& app)
         question.text = QStringLiteral("Mavix:\r\n選択したセルが10個以上あり、メモリ不足になる\r\n"
                                        "可能性がありますが、リンクを実行しますか？");
         question.buttons = platform::Buttons::YesNo;
-        if (app.ui().message(question) != platform::Answer::Yes)
+        if (app.dialogs().message(question) != platform::Answer::Yes)
             return;
     }
     for (int r = s.top; r <= s.bottom; ++r)
@@ -67,7 +67,7 @@ void RunLinks(App& app)
             const QString t = trimControls(app.sheet.CellText[c][r]);
             if (t.isEmpty())
                 continue;
-            core::ShowStatus(app, core::CellName(c, r) + u':' + t + QStringLiteral(" リンク."));
+            sheet::ShowStatus(app, core::CellName(c, r) + u':' + t + QStringLiteral(" リンク."));
             if (!RunLink(app, t, n))
                 return;
         }
@@ -109,7 +109,7 @@ bool RunLink(App& app, const QString& t, int n)
     if (ok)
         return true;
     const QString m = shell.lastError() + QStringLiteral("\r\n") + t + QStringLiteral(" リンク失敗.");
-    core::ShowStatus(app, m);
+    sheet::ShowStatus(app, m);
     if (n < 2)
         return false;
     platform::Message question;
@@ -117,7 +117,7 @@ bool RunLink(App& app, const QString& t, int n)
     question.text = QStringLiteral("Mavix:\r\n") + m + QStringLiteral("\r\n")
                     + QStringLiteral("次のリンクを実行しますか？");
     question.buttons = platform::Buttons::YesNo;
-    return app.ui().message(question) == platform::Answer::Yes;
+    return app.dialogs().message(question) == platform::Answer::Yes;
 }
 
 } // namespace edit

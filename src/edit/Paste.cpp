@@ -1,16 +1,17 @@
 #include "edit/Paste.h"
 
 #include "calc/Recalc.h"
-#include "core/App.h"
-#include "core/Busy.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
 #include "edit/AdjustFormula.h"
 #include "edit/Entry.h"
 #include "edit/Undo.h"
 #include "platform/Clipboard.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 
 namespace edit {
 
@@ -27,7 +28,7 @@ void warn(App& app, const QString& text)
     platform::Message message;
     message.icon = platform::Icon::Warning;
     message.text = text;
-    app.ui().message(message);
+    app.dialogs().message(message);
 }
 
 /// Moves the current cell as a paste does, the selection collapsing onto it.
@@ -48,7 +49,7 @@ void copyCell(App& app, int sc, int sr, int c, int r)
         return;
     sheet.CellText[c][r] = AdjustFormula(app, sc, sr, c - sc, r - sr);
     sheet.CellValue[c][r] = sheet.CellValue[sc][sr];
-    core::ShowCell(app, c, r);
+    sheet::ShowCell(app, c, r);
     for (int p = 1; p <= 4; ++p)
         sheet.CellLines[p][c][r] = sheet.CellLines[p][sc][sr];
 }
@@ -95,7 +96,7 @@ void SetCopySource(App& app)
     const core::CellBlock block = app.grid.selection;
     app.sheet.CopySource = block;
     app.clipboard().setTextWithMarker(CopyText(app, block), app.InstanceId);
-    core::ShowStatus(app, QStringLiteral("コピー元を ") + core::CellName(block.left, block.top)
+    sheet::ShowStatus(app, QStringLiteral("コピー元を ") + core::CellName(block.left, block.top)
                               + QStringLiteral("～") + core::CellName(block.right, block.bottom)
                               + QStringLiteral(" に設定しました"));
 }
@@ -139,7 +140,7 @@ void Paste(App& app)
             return;
         }
     }
-    core::BusyGuard busy(app);
+    sheet::BusyGuard busy(app);
     SaveUndo(app, app.grid.col, app.grid.row);
     if (internal && d > 0)
         FillFromSource(app, target);
@@ -151,11 +152,11 @@ void Paste(App& app)
         PasteTextBlock(app, text);
     sheet.Modified = true;
     calc::RecalcAll(app);
-    app.ui().gridChanged(platform::GridChange::Cells);
-    app.ui().gridChanged(platform::GridChange::CurrentCell);
-    core::RefreshColumnHeadings(app);
-    core::ShowCellName(app);
-    core::ShowStatus(app, QStringLiteral("貼り付け処理終了."));
+    app.window().gridChanged(platform::GridChange::Cells);
+    app.window().gridChanged(platform::GridChange::CurrentCell);
+    sheet::RefreshColumnHeadings(app);
+    sheet::ShowCellName(app);
+    sheet::ShowStatus(app, QStringLiteral("貼り付け処理終了."));
 }
 
 void FillFromSource(App& app, const core::CellBlock& block)
@@ -165,7 +166,7 @@ void FillFromSource(App& app, const core::CellBlock& block)
     for (int r = block.top; r <= block.bottom; ++r)
         for (int c = block.left; c <= block.right; ++c)
             copyCell(app, sc, sr, c, r);
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
 }
 
 void PasteSourceBlock(App& app)
@@ -188,7 +189,7 @@ void PasteSourceBlock(App& app)
             copyCell(app, c, r, c + dx, r + dy);
         }
     }
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
 }
 
 void FillWithText(App& app, const core::CellBlock& block, const QString& value)

@@ -1,6 +1,6 @@
 #include "edit/PickList.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "edit/Entry.h"
 
 #include <QCollator>

@@ -1,9 +1,9 @@
 #include "files/Access.h"
 
-#include "core/App.h"
-#include "core/Display.h"
+#include "state/App.h"
+#include "sheet/Display.h"
 #include "platform/FileHold.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 
 namespace files {
 
@@ -25,7 +25,7 @@ bool CheckOpenAccess(App& app, const QString& path)
                     + QStringLiteral("\r\n") + QStringLiteral("読み取り専用で開きますか？");
     question.buttons = platform::Buttons::YesCancel;
     question.helpContext = 18;
-    if (app.ui().message(question) != platform::Answer::Yes)
+    if (app.dialogs().message(question) != platform::Answer::Yes)
         return false;
     app.sheet.ReadOnly = true;
     return true;
@@ -39,7 +39,7 @@ bool CheckWriteAccess(App& app, const QString& path)
         warning.text = path + QStringLiteral(" はアクセス権が無いので書き込めません。");
         warning.buttons = platform::Buttons::Ok;
         warning.helpContext = 18;
-        app.ui().message(warning);
+        app.dialogs().message(warning);
         return false;
     }
     app.sheet.FileName = path;
@@ -52,7 +52,7 @@ void HoldFile(App& app, const QString& path)
         return;
     // Without locks another instance would open the file for writing without being told.
     if (app.fileHold().hold(path) == platform::HoldResult::NoLocks)
-        core::ShowStatus(app, QStringLiteral("このファイルシステムではファイルを保護できません."));
+        sheet::ShowStatus(app, QStringLiteral("このファイルシステムではファイルを保護できません."));
 }
 
 void ReleaseFile(App& app)

@@ -2,19 +2,20 @@
 #include "files/OpenSteps.h"
 
 #include "calc/Recalc.h"
-#include "core/App.h"
-#include "core/Busy.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/Display.h"
+#include "sheet/Display.h"
 #include "core/NumberFormat.h"
-#include "core/SheetOps.h"
+#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
 #include "edit/Undo.h"
 #include "files/Access.h"
 #include "files/Fields.h"
 #include "files/FileCommands.h"
 #include "files/TextFile.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "print/PrintArea.h"
 #include "settings/RecentFiles.h"
 
@@ -38,10 +39,10 @@ int unitsOf(const App& app, QStringView field, const QString& text, double value
             QString& scratch)
 {
     // The measure only reads the text: a view of the field needs no copy.
-    int px = core::TextPixels(app, QString::fromRawData(field.data(), field.size()));
+    int px = sheet::TextPixels(app, QString::fromRawData(field.data(), field.size()));
     if (text[0] == core::NumberMark && std::abs(value) >= 999.5
         && core::FormatNumberInto(value, core::NumberFormat{1, 0, u'n'}, scratch))
-        px = std::max(px, core::TextPixels(app, scratch));
+        px = std::max(px, sheet::TextPixels(app, scratch));
     return (px + unit - 1) / unit;
 }
 
@@ -113,7 +114,7 @@ std::array<int, core::MaxCols + 1> storeFields(App& app, Lines& lines, int rows)
 {
     core::Sheet& sheet = app.sheet;
     std::array<int, core::MaxCols + 1> widest{};
-    const int unit = core::CharUnit(app, 1);
+    const int unit = sheet::CharUnit(app, 1);
     QString scratch;
     // Lines are split in blocks and their cells stored column by column, so that the texts
     // of a column lie close together in memory for the column-wise passes that follow.
@@ -125,8 +126,8 @@ std::array<int, core::MaxCols + 1> storeFields(App& app, Lines& lines, int rows)
         for (int j = first; j <= last; ++j) {
             block.addLine(lines.next());
             if (j % 100 == 0)
-                core::ShowStatus(app, QString::number(j) + QStringLiteral("行目 読み込み中"));
-            app.ui().processEvents();
+                sheet::ShowStatus(app, QString::number(j) + QStringLiteral("行目 読み込み中"));
+            app.window().processEvents();
         }
         for (int i = 1; i <= core::MaxCols; ++i) {
             int& wide = widest[std::size_t(i)];
@@ -171,7 +172,7 @@ void applyColumnWidths(App& app, const std::array<int, core::MaxCols + 1>& wides
         format.shosu = 0;
         format.comma = -1;
         format.align = 0;
-        core::BuildColumnFormat(app, c);
+        sheet::BuildColumnFormat(app, c);
     }
 }
 
@@ -183,7 +184,7 @@ void moveToFirstCell(App& app)
     grid.selection = core::CellBlock{1, 1, 1, 1};
     grid.topRow = 1;
     grid.leftCol = 1;
-    app.ui().gridChanged(platform::GridChange::CurrentCell);
+    app.window().gridChanged(platform::GridChange::CurrentCell);
 }
 
 void warnLinesLeftOut(App& app, const QString& path, qsizetype total)
@@ -198,34 +199,34 @@ void warnLinesLeftOut(App& app, const QString& path, qsizetype total)
 
 template <typename Lines> void importLines(App& app, const QString& path, Lines& lines)
 {
-    core::BusyGuard busy(app);
+    sheet::BusyGuard busy(app);
     core::Sheet& sheet = app.sheet;
     print::ResetHeaderBoxes(app);
-    core::ClearCells(app, false);
+    sheet::ClearCells(app, false);
     sheet.HeadingRow = 0;
     const qsizetype total = lines.count();
     // Lines beyond the last row of the sheet are left out.
     const int rows = int(std::min<qsizetype>(total, core::MaxRows));
     sheet.SheetRows = int(std::min<qsizetype>(total + 2, core::MaxRows));
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     const auto widest = storeFields(app, lines, rows);
 
-    core::ShowStatus(app, QString::number(rows) + QStringLiteral("行読み込み完了．計算中..."));
-    app.ui().processEvents();
+    sheet::ShowStatus(app, QString::number(rows) + QStringLiteral("行読み込み完了．計算中..."));
+    app.window().processEvents();
     applyColumnWidths(app, widest);
 
     // The fields got their kind marks as they were stored.
-    core::RescanExtent(app);
-    core::RefreshHeaders(app);
-    core::ShowAllCells(app);
+    sheet::RescanExtent(app);
+    sheet::RefreshHeaders(app);
+    sheet::ShowAllCells(app);
     calc::RecalcAll(app);
     print::ShowPrintArea(app, false);
     settings::AddRecentFile(app, path);
     sheet.Modified = false;
     app.SaveUnicode = true;
     moveToFirstCell(app);
-    core::ShowCellName(app);
-    core::ShowStatus(app, QStringLiteral("ＣＳＶファイル読み込み終了."));
+    sheet::ShowCellName(app);
+    sheet::ShowStatus(app, QStringLiteral("ＣＳＶファイル読み込み終了."));
     sheet.FileName = path;
     UpdateTitle(app);
     busy.end();
@@ -250,8 +251,8 @@ void OpenCsv(App& app, const QString& path)
         detail::RestoreCurrentFile(app, wasReadOnly);
         return;
     }
-    core::BusyGuard busy(app);
-    core::ShowStatus(app, QStringLiteral("CSVファイル読み込み開始..."));
+    sheet::BusyGuard busy(app);
+    sheet::ShowStatus(app, QStringLiteral("CSVファイル読み込み開始..."));
     // Read before clearing: a file that cannot be read costs the sheet nothing.
     const core::Result<std::unique_ptr<TextLines>> lines = TextLines::open(path);
     if (!lines) {

@@ -1,11 +1,12 @@
 #include "files/Csv.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "core/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/Busy.h"
 #include "files/TextFile.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 
 #include <QStringEncoder>
 #include <QSysInfo>
@@ -99,7 +100,7 @@ struct RowLines {
 };
 
 /// CSV rows; an empty line for a row whose cells are all empty.
-void makeCsvLines(const App& app, core::DisplayTexts& shown, const Block& b, int filterIndex,
+void makeCsvLines(const App& app, sheet::DisplayTexts& shown, const Block& b, int filterIndex,
                   RowLines& rows)
 {
     const core::Sheet& sheet = app.sheet;
@@ -126,32 +127,32 @@ void makeCsvLines(const App& app, core::DisplayTexts& shown, const Block& b, int
 }
 
 /// The displayed text fitted to exactly wid units of the column.
-QString txtField(const App& app, core::DisplayTexts& shown, int c, int r)
+QString txtField(const App& app, sheet::DisplayTexts& shown, int c, int r)
 {
     const QString& text = shown.at(c, r);
     const core::column_type& format = app.sheet.ColFormat[c];
-    const int unit = core::CharUnit(app, 1);
+    const int unit = sheet::CharUnit(app, 1);
     if (unit <= 0)
         return text;
     const int limit = format.wid * unit;
-    const int width = core::TextPixels(app, text);
+    const int width = sheet::TextPixels(app, text);
     if (width < limit) {
         const QString blanks((limit - width) / unit, u' ');
         return format.align == 1 ? blanks + text : text + blanks;
     }
     if (width == limit)
         return text;
-    qsizetype keep = core::CharsThatFit(app, text, limit);
+    qsizetype keep = sheet::CharsThatFit(app, text, limit);
     // Never split a surrogate pair.
     if (keep > 0 && text[keep - 1].isHighSurrogate())
         --keep;
     const QString prefix = text.left(keep);
-    if (core::TextPixels(app, prefix) == limit)
+    if (sheet::TextPixels(app, prefix) == limit)
         return prefix;
     return prefix + u' ';
 }
 
-void makeTxtLines(const App& app, core::DisplayTexts& shown, const Block& b, RowLines& rows)
+void makeTxtLines(const App& app, sheet::DisplayTexts& shown, const Block& b, RowLines& rows)
 {
     for (int c = b.c1; c <= b.c2; ++c) {
         for (int j = 0; j < rows.count; ++j) {
@@ -272,7 +273,7 @@ template <typename MakeLines>
 core::Result<core::Unit> writeRows(App& app, const QString& path, const Block& b,
                                    qsizetype separatorSize, MakeLines makeLines)
 {
-    core::BusyGuard busy(app);
+    sheet::BusyGuard busy(app);
     SafeFileWriter file(path);
     if (!file.isOpen())
         return file.commit();
@@ -280,7 +281,7 @@ core::Result<core::Unit> writeRows(App& app, const QString& path, const Block& b
     forEachLine(b, makeLines, [&](const RowLines& rows, int j) {
         text.addLine(rows.lines[std::size_t(j)], rows.ends[std::size_t(j)], separatorSize, b.c1,
                      rows.first + j);
-        app.ui().processEvents();
+        app.window().processEvents();
     });
     text.flush();
     core::Result<core::Unit> written = file.commit();
@@ -292,7 +293,7 @@ core::Result<core::Unit> writeRows(App& app, const QString& path, const Block& b
         warning.icon = platform::Icon::Warning;
         warning.text = QStringLiteral("セル") + u'"' + cell + u'"' +
                        QStringLiteral("などにANSIに変換できない文字があります．");
-        app.ui().message(warning);
+        app.dialogs().message(warning);
     }
     return written;
 }
@@ -311,14 +312,14 @@ template <typename MakeLines> QStringList lines(const Block& b, MakeLines makeLi
 QStringList CsvLines(const App& app, int c1, int c2, int filterIndex, int r1, int r2)
 {
     const Block b = clampBlock(app, c1, c2, r1, r2);
-    core::DisplayTexts shown(app);
+    sheet::DisplayTexts shown(app);
     return lines(b, [&](RowLines& rows) { makeCsvLines(app, shown, b, filterIndex, rows); });
 }
 
 QStringList TxtLines(const App& app, int c1, int c2, int r1, int r2)
 {
     const Block b = clampBlock(app, c1, c2, r1, r2);
-    core::DisplayTexts shown(app);
+    sheet::DisplayTexts shown(app);
     return lines(b, [&](RowLines& rows) { makeTxtLines(app, shown, b, rows); });
 }
 
@@ -326,7 +327,7 @@ core::Result<core::Unit> WriteCsv(App& app, const QString& path, int c1, int c2,
                                   int r1, int r2)
 {
     const Block b = clampBlock(app, c1, c2, r1, r2);
-    core::DisplayTexts shown(app);
+    sheet::DisplayTexts shown(app);
     return writeRows(app, path, b, 1,
                      [&](RowLines& rows) { makeCsvLines(app, shown, b, filterIndex, rows); });
 }
@@ -334,7 +335,7 @@ core::Result<core::Unit> WriteCsv(App& app, const QString& path, int c1, int c2,
 core::Result<core::Unit> WriteTxt(App& app, const QString& path, int c1, int c2, int r1, int r2)
 {
     const Block b = clampBlock(app, c1, c2, r1, r2);
-    core::DisplayTexts shown(app);
+    sheet::DisplayTexts shown(app);
     return writeRows(app, path, b, 0, [&](RowLines& rows) { makeTxtLines(app, shown, b, rows); });
 }
 

@@ -1,11 +1,11 @@
 #include "files/FileCommands.h"
 
 #include "calc/Recalc.h"
-#include "core/App.h"
-#include "core/Busy.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
 #include "edit/Undo.h"
 #include "files/Access.h"
 #include "files/Csv.h"
@@ -13,7 +13,8 @@
 #include "files/OpenSteps.h"
 #include "files/WorksheetReader.h"
 #include "platform/FileDialogs.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "print/PrintArea.h"
 #include "settings/RecentFiles.h"
 
@@ -34,7 +35,7 @@ void moveToSavedCell(App& app, int col, int row)
     grid.col = grid.anchorCol = col;
     grid.row = grid.anchorRow = row;
     grid.selection = core::CellBlock{col, col, row, row};
-    app.ui().gridChanged(platform::GridChange::CurrentCell);
+    app.window().gridChanged(platform::GridChange::CurrentCell);
 }
 
 /// Shows texts and numbers before the recalculation, so that the error marks it writes for
@@ -47,7 +48,7 @@ void showBeforeRecalc(App& app, int fromRow)
         for (int r = std::max(fromRow, 1); r <= sheet.LastRow; ++r)
             if (sheet.CellText[c][r].startsWith(core::NumberMark))
                 sheet.CellValue[c][r] = core::NumericValue(sheet.CellText[c][r]);
-    core::ShowAllCells(app);
+    sheet::ShowAllCells(app);
 }
 
 } // namespace
@@ -55,29 +56,29 @@ void showBeforeRecalc(App& app, int fromRow)
 void FinishWorksheetOpen(App& app, const QString& path, const WorksheetImage& image)
 {
     core::Sheet& sheet = app.sheet;
-    core::ShowStatus(app, QString::number(sheet.LastRow)
+    sheet::ShowStatus(app, QString::number(sheet.LastRow)
                               + QStringLiteral("行読み込み完了．計算中..."));
-    app.ui().processEvents();
+    app.window().processEvents();
     sheet.FileName = path;
     for (int c = 1; c <= core::MaxCols; ++c)
-        core::BuildColumnFormat(app, c);
-    core::RescanExtent(app);
-    core::ApplyFont(app);
+        sheet::BuildColumnFormat(app, c);
+    sheet::RescanExtent(app);
+    sheet::ApplyFont(app);
     app.grid.gridLines = app.lineDialog.chkGrid;
-    app.ui().gridChanged(platform::GridChange::Layout);
+    app.window().gridChanged(platform::GridChange::Layout);
     moveToSavedCell(app, image.cursorCol, image.cursorRow);
     sheet.Modified = false;
     app.SaveUnicode = true;
     settings::AddRecentFile(app, path);
-    core::RefreshHeaders(app);
+    sheet::RefreshHeaders(app);
     ConvertOldCells(app, 1);
     showBeforeRecalc(app, 1);
     calc::RecalcAll(app);
-    core::RefreshColumnHeadings(app);
+    sheet::RefreshColumnHeadings(app);
     edit::SaveUndo(app, 0, 0);
     CheckMixedOperators(app);
-    core::ShowCellName(app);
-    core::ShowStatus(app, QStringLiteral("データ読み込み終了."));
+    sheet::ShowCellName(app);
+    sheet::ShowStatus(app, QStringLiteral("データ読み込み終了."));
     UpdateTitle(app);
 }
 
@@ -98,7 +99,7 @@ bool AskSaveChanges(App& app, const QString& caption, const QString& text)
     question.buttons = platform::Buttons::YesNoCancel;
     question.buttonTexts = QStringList{QStringLiteral("保存(&S)"), QStringLiteral("破棄(&D)"),
                                        QStringLiteral("キャンセル")};
-    switch (app.ui().message(question)) {
+    switch (app.dialogs().message(question)) {
     case platform::Answer::Yes:
     case platform::Answer::Ok:
         return SaveCommand(app, false);
@@ -126,7 +127,7 @@ void OpenCommand(App& app)
 {
     if (!askBeforeOpen(app))
         return;
-    const std::optional<QString> path = app.fileDialogs().openFile(QStringLiteral("開く"));
+    const std::optional<QString> path = app.fileDialogs().openFile(QStringLiteral("開く"), QString::fromUtf16(OpenFilter));
     if (path && !path->isEmpty())
         OpenFile(app, *path);
 }
@@ -154,8 +155,8 @@ bool OpenWorksheet(App& app, const QString& path)
         detail::RestoreCurrentFile(app, wasReadOnly);
         return false;
     }
-    core::BusyGuard busy(app);
-    core::ShowStatus(app, QStringLiteral("Mavix データ読み込み開始..."));
+    sheet::BusyGuard busy(app);
+    sheet::ShowStatus(app, QStringLiteral("Mavix データ読み込み開始..."));
     // The whole file is read and checked before the sheet is touched, so that a bad file
     // leaves the current sheet as it was.
     core::Result<WorksheetImage> image = LoadWorksheet(app, path, false);
@@ -169,7 +170,7 @@ bool OpenWorksheet(App& app, const QString& path)
     print::ResetHeaderBoxes(app);
     print::ShowPrintArea(app, false);
     sheet.HeadingRow = 0;
-    core::ClearCells(app, false);
+    sheet::ClearCells(app, false);
     ApplyWorksheet(app, image.value());
     FinishWorksheetOpen(app, path, image.value());
     // Last, so that a note about the hold stays in the status bar.
@@ -181,7 +182,7 @@ void AppendCommand(App& app)
 {
     core::Sheet& sheet = app.sheet;
     const std::optional<QString> chosen =
-        app.fileDialogs().openFile(QStringLiteral("追加読み込み"));
+        app.fileDialogs().openFile(QStringLiteral("追加読み込み"), QString::fromUtf16(OpenFilter));
     if (!chosen || chosen->isEmpty())
         return;
     const QString& path = *chosen;
@@ -196,8 +197,8 @@ void AppendCommand(App& app)
                                 path + QStringLiteral(" が読み込めません."));
         return;
     }
-    core::BusyGuard busy(app);
-    core::ShowStatus(app, QStringLiteral("Mavix データ 追加読み込み開始..."));
+    sheet::BusyGuard busy(app);
+    sheet::ShowStatus(app, QStringLiteral("Mavix データ 追加読み込み開始..."));
     const int offset = sheet.SheetRows;
     core::Result<WorksheetImage> image = LoadWorksheet(app, path, true);
     if (!image) {
@@ -216,32 +217,32 @@ void AppendCommand(App& app)
 void FinishWorksheetAppend(App& app, int firstRow, bool wasModified)
 {
     core::Sheet& sheet = app.sheet;
-    core::RescanExtent(app);
-    core::ShowStatus(app, QString::number(sheet.LastRow)
+    sheet::RescanExtent(app);
+    sheet::ShowStatus(app, QString::number(sheet.LastRow)
                               + QStringLiteral("行まで追加完了．計算中..."));
-    app.ui().processEvents();
+    app.window().processEvents();
     sheet.Modified = wasModified;
-    core::RefreshHeaders(app);
+    sheet::RefreshHeaders(app);
     ConvertOldCells(app, firstRow);
     showBeforeRecalc(app, firstRow);
     calc::RecalcAll(app);
-    core::RefreshColumnHeadings(app);
+    sheet::RefreshColumnHeadings(app);
     CheckMixedOperators(app);
-    core::ShowCellName(app);
-    core::ShowStatus(app, QStringLiteral("データ追加読み込み終了."));
+    sheet::ShowCellName(app);
+    sheet::ShowStatus(app, QStringLiteral("データ追加読み込み終了."));
 }
 
 void UpdateTitle(App& app)
 {
     const core::Sheet& sheet = app.sheet;
     if (sheet.FileName.isEmpty()) {
-        app.ui().setWindowTitle(QStringLiteral("Mavix - [新規]"));
+        app.window().setWindowTitle(QStringLiteral("Mavix - [新規]"));
         return;
     }
     QString title = QStringLiteral("Mavix - ") + sheet.FileName;
     if (sheet.ReadOnly)
         title += QStringLiteral(" [読み取り専用]");
-    app.ui().setWindowTitle(title);
+    app.window().setWindowTitle(title);
 }
 
 void OpenStartupFile(App& app, const QString& path, const QString& cellName)
@@ -258,8 +259,8 @@ void OpenStartupFile(App& app, const QString& path, const QString& cellName)
     grid.col = grid.anchorCol = pos.col;
     grid.row = grid.anchorRow = pos.row;
     grid.selection = core::CellBlock{pos.col, pos.col, pos.row, pos.row};
-    app.ui().gridChanged(platform::GridChange::CurrentCell);
-    core::ShowCellName(app);
+    app.window().gridChanged(platform::GridChange::CurrentCell);
+    sheet::ShowCellName(app);
 }
 
 } // namespace files

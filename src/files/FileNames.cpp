@@ -73,4 +73,9 @@ QString ExistingSpelling(const QString& path)
     return path;
 }
 
+QString SaveTarget(const QString& chosen, int filterIndex)
+{
+    return ExistingSpelling(PathWithExtension(chosen, SaveExtension(filterIndex)));
+}
+
 } // namespace files

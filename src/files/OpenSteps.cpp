@@ -1,6 +1,6 @@
 #include "files/OpenSteps.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "files/Access.h"
 
 namespace files::detail {
@@ -10,7 +10,7 @@ void ShowFileMessage(App& app, platform::Icon icon, const QString& text)
     platform::Message message;
     message.icon = icon;
     message.text = text;
-    app.ui().message(message);
+    app.dialogs().message(message);
 }
 
 void RestoreCurrentFile(App& app, bool readOnly)

@@ -2,7 +2,7 @@
 
 // Steps that opening a worksheet and opening a CSV file share.
 
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
-#include "core/App.h"
-#include "core/Busy.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
 #include "files/Access.h"
 #include "files/Csv.h"
 #include "files/FileCommands.h"
 #include "files/FileNames.h"
 #include "files/WorksheetWriter.h"
 #include "platform/FileDialogs.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 #include "settings/RecentFiles.h"
 
 #include <QFileInfo>
@@ -45,7 +45,7 @@ bool refuseReadOnly(App& app)
     warning.text = QFileInfo(app.sheet.FileName).fileName()
                    + QStringLiteral(" は読み取り専用です。") + QStringLiteral("\r\n")
                    + QStringLiteral("別の名前で保存してください。");
-    app.ui().message(warning);
+    app.dialogs().message(warning);
     return false;
 }
 
@@ -66,7 +66,7 @@ bool SaveCommand(App& app, bool saveAs)
     core::Sheet& sheet = app.sheet;
     if (!saveAs && sheet.ReadOnly)
         return refuseReadOnly(app);
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     const core::CellBlock& sel = app.grid.selection;
     Block block{1, sheet.LastCol, 1, sheet.LastRow};
     QString title = QStringLiteral("全範囲の保存");
@@ -78,7 +78,8 @@ bool SaveCommand(App& app, bool saveAs)
     QString name = sheet.FileName;
     if (saveAs || filter != 1 || sheet.FileName.isEmpty()) {
         const std::optional<platform::SaveChoice> choice = app.fileDialogs().saveFile(
-            platform::SaveRequest{title, WithoutExtension(sheet.FileName), filter});
+            platform::SaveRequest{title, WithoutExtension(sheet.FileName), filter,
+                                  QString::fromUtf16(SaveFilter), SaveTarget});
         if (!choice)
             return false;
         name = choice->path;
@@ -91,8 +92,8 @@ bool SaveCommand(App& app, bool saveAs)
         UpdateTitle(app);
         return false;
     }
-    core::BusyGuard busy(app);
-    core::ShowStatus(app, QStringLiteral("ファイルへ書き込み中..."));
+    sheet::BusyGuard busy(app);
+    sheet::ShowStatus(app, QStringLiteral("ファイルへ書き込み中..."));
     const QString previous = sheet.FileName;
     if (!CheckWriteAccess(app, ExistingSpelling(PathWithExtension(name, SaveExtension(filter))))) {
         busy.end();
@@ -106,14 +107,14 @@ bool SaveCommand(App& app, bool saveAs)
         platform::Message error;
         error.icon = platform::Icon::Error;
         error.text = target + QStringLiteral("\r\n") + written.error().detail;
-        app.ui().message(error);
+        app.dialogs().message(error);
         return false;
     }
     // The saved file is writable by us now, so it is held like a file opened for writing.
     sheet.ReadOnly = false;
     sheet.Modified = false;
     settings::AddRecentFile(app, sheet.FileName);
-    core::ShowStatus(app, QStringLiteral("ファイルへの書き込み完了."));
+    sheet::ShowStatus(app, QStringLiteral("ファイルへの書き込み完了."));
     busy.end();
     UpdateTitle(app);
     // Last, so that a note about the hold stays in the status bar.

@@ -1,10 +1,11 @@
-#include "core/App.h"
+#include "state/App.h"
 #include "print/PrintArea.h"
 #include "core/Cells.h"
-#include "core/SheetOps.h"
+#include "sheet/SheetOps.h"
 #include "edit/AdjustFormula.h"
 #include "files/WorksheetReader.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 
@@ -124,7 +125,7 @@ void ApplyWorksheet(App& app, WorksheetImage& im)
     core::Sheet& sheet = app.sheet;
     if (im.sheetRows && *im.sheetRows != sheet.SheetRows) {
         sheet.SheetRows = *im.sheetRows;
-        core::ResizeSheet(app);
+        sheet::ResizeSheet(app);
     }
     sheet.LastCol = im.cols;
     sheet.LastRow = im.rows;
@@ -144,7 +145,7 @@ void ApplyWorksheetAppend(App& app, WorksheetImage& im)
     const int offset = sheet.SheetRows;
     if (im.sheetRows && *im.sheetRows != sheet.SheetRows) {
         sheet.SheetRows = *im.sheetRows;
-        core::ResizeSheet(app);
+        sheet::ResizeSheet(app);
     }
     applyCells(app, im, offset);
     for (std::size_t i = 0; i < im.cells.size(); ++i) {

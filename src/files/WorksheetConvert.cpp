@@ -1,7 +1,7 @@
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
 #include "files/WorksheetReader.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 
 namespace files {
 
@@ -98,7 +98,7 @@ void CheckMixedOperators(App& app)
     warning.text = names.join(u',') + (count > 10 ? QStringLiteral(" ...") : QString())
                    + QStringLiteral("\r\n") + QString::number(count)
                    + QStringLiteral("個のセルの式に演算子が混在しています.");
-    app.ui().message(warning);
+    app.dialogs().message(warning);
 }
 
 } // namespace files

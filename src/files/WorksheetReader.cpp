@@ -1,10 +1,11 @@
 #include "files/WorksheetReader.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
 #include "files/Fields.h"
 #include "files/TextFile.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,7 +151,7 @@ bool Parser::readSettings()
         if (key == u'D')
             return true;
         readRecord(key, f, line);
-        m_app.ui().processEvents();
+        m_app.window().processEvents();
     }
     return false;
 }
@@ -241,7 +242,7 @@ void Parser::readVersion(const QStringList& f, QStringView line)
         error.icon = platform::Icon::Error;
         error.text =
             u'"' + line.toString() + QStringLiteral(":『Mavix』のデータファイルではありません");
-        m_app.ui().message(error);
+        m_app.dialogs().message(error);
         throw ReadFailure{};
     }
     m_image.version = version;
@@ -253,7 +254,7 @@ void Parser::readVersion(const QStringList& f, QStringView line)
                            "正常に読み込めない可能性があります.\r\n"
                            "ファイルの追加読み込みを行いますか ?");
         question.buttons = platform::Buttons::OkCancel;
-        if (m_app.ui().message(question) == platform::Answer::Cancel)
+        if (m_app.dialogs().message(question) == platform::Answer::Cancel)
             throw ReadFailure{};
     }
 }
@@ -391,8 +392,8 @@ void Parser::readCells()
             throw ReadFailure{};
         m_image.cells.push_back(std::move(fields));
         if (!m_append && r % 100 == 0)
-            m_app.ui().showStatus(QString::number(r) + QStringLiteral("行目 読み込み中"));
-        m_app.ui().processEvents();
+            m_app.window().showStatus(QString::number(r) + QStringLiteral("行目 読み込み中"));
+        m_app.window().processEvents();
     }
     // The line after the cells is "Lines".
     if (!m_lines.atEnd())
@@ -423,7 +424,7 @@ void Parser::readLines()
         // A row outside the sheet is ignored, like a column record outside A..Z.
         if (row.row >= 1 && qint64(offset) + row.row <= m_sheetRows)
             m_image.lines.push_back(std::move(row));
-        m_app.ui().processEvents();
+        m_app.window().processEvents();
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/Result.h"
 #include "core/Sheet.h"
-#include "graph/GraphSettings.h"
-#include "print/PageLayout.h"
+#include "state/GraphSettings.h"
+#include "state/PageLayout.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "files/WorksheetWriter.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "files/Fields.h"
 #include "files/TextFile.h"
-#include "platform/Ui.h"
+#include "platform/Window.h"
 
 #include <QStringEncoder>
 #include <QSysInfo>
@@ -159,7 +159,7 @@ void appendCellsAndLines(App& app, LineSink& lines, int c1, int c2, int r1, int 
             AppendWorksheetText(line, sheet.CellText[c][r]);
         }
         lines << line;
-        app.ui().processEvents();
+        app.window().processEvents();
     }
     lines << QStringLiteral("Lines");
     for (int r = r1; r <= r2; ++r) {
@@ -179,7 +179,7 @@ void appendCellsAndLines(App& app, LineSink& lines, int c1, int c2, int r1, int 
                 appendHex(line, sheet.CellLines[plane][c][r]);
         }
         lines << line;
-        app.ui().processEvents();
+        app.window().processEvents();
     }
     lines << QStringLiteral("LinesEnd");
 }

@@ -1,9 +1,9 @@
 #include "graph/Graph.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
 #include "core/NumberFormat.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 #include "print/HeaderFooter.h"
 #include "print/PrintEngine.h"
 
@@ -222,7 +222,7 @@ PixelRect GraphPrintRect(const print::PageLayout& layout, int dpi, int pageWidth
 void GraphCommand(App& app)
 {
     FillFromSelection(app.graph, app.grid.selection);
-    app.ui().showGraphSettings(app.graph);
+    app.dialogs().showGraphSettings(app.graph);
 }
 
 } // namespace graph

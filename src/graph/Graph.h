@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Sheet.h"
-#include "graph/GraphSettings.h"
-#include "print/PageLayout.h"
+#include "state/GraphSettings.h"
+#include "state/PageLayout.h"
 
 #include <QString>
 #include <optional>
@@ -11,6 +11,9 @@
 struct App;
 
 namespace graph {
+
+/// The file types of the chart's save-picture dialog.
+inline constexpr char16_t PictureFilter[] = u"ビットマップ (*.bmp)|*.bmp|すべてのファイル|*.*";
 
 /// The chart kinds in rbGkind's order.
 enum class ChartKind { Line, Scatter, Bar, Pie, Area, HorizontalBar };

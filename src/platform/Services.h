@@ -2,7 +2,8 @@
 
 namespace platform {
 
-class Ui;
+class Dialogs;
+class Window;
 class TextMeasure;
 class Clipboard;
 class FileHold;
@@ -15,7 +16,8 @@ class Desktop;
 
 /// The outside world as commands see it; every pointer is set by the program or the test.
 struct Services {
-    Ui* ui = nullptr;
+    Dialogs* dialogs = nullptr;
+    Window* window = nullptr;
     TextMeasure* measure = nullptr;
     Clipboard* clipboard = nullptr;
     FileHold* fileHold = nullptr;

@@ -1,8 +1,8 @@
 #include "print/HeaderFooter.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/AsciiChars.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 
 #include <QFileInfo>
 
@@ -46,7 +46,7 @@ QString ExpandHeaderFooter(App& app, const QString& text, int page, const QDateT
         platform::Message message;
         message.icon = platform::Icon::Error;
         message.text = error;
-        app.ui().message(message);
+        app.dialogs().message(message);
     }
     return expanded;
 }

@@ -1,7 +1,7 @@
 #include "print/Lines.h"
 
-#include "core/App.h"
-#include "platform/Ui.h"
+#include "state/App.h"
+#include "platform/Window.h"
 
 namespace print {
 
@@ -29,7 +29,7 @@ const std::array<const char16_t*, 16> LineColorNames = {
 void ApplyGridLines(App& app, bool on)
 {
     app.grid.gridLines = on;
-    app.ui().gridChanged(platform::GridChange::Layout);
+    app.window().gridChanged(platform::GridChange::Layout);
 }
 
 } // namespace print

@@ -1,9 +1,9 @@
 #include "print/Preview.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "platform/Ui.h"
+#include "sheet/Display.h"
+#include "platform/Dialogs.h"
 #include "print/HeaderFooter.h"
 #include "print/PrintArea.h"
 #include "print/PrintEngine.h"
@@ -44,14 +44,14 @@ void PreviewCommand(App& app)
     PreviewState& p = app.printing.preview;
     const core::CellBlock& area = app.sheet.PrintArea;
     if (area.left > 0)
-        core::ShowStatus(app, PrintAreaText(area) + QStringLiteral(" を印刷"));
+        sheet::ShowStatus(app, PrintAreaText(area) + QStringLiteral(" を印刷"));
     PrintRange range;
     if (!PrintRangeOf(app, true, range))
         return;
     p.requested = range;
     p.page = 1;
     if (PreparePreview(app))
-        app.ui().showPreview();
+        app.dialogs().showPreview();
 }
 
 bool PreparePreview(App& app)
@@ -61,7 +61,7 @@ bool PreparePreview(App& app)
         platform::Message message;
         message.icon = platform::Icon::Error;
         message.text = QStringLiteral("デフォルト プリンタが存在しません.");
-        app.ui().message(message);
+        app.dialogs().message(message);
         return false;
     }
     PrintLayout layout;

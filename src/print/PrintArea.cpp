@@ -1,9 +1,9 @@
 #include "print/PrintArea.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "platform/Ui.h"
+#include "sheet/Display.h"
+#include "platform/Window.h"
 
 namespace print {
 
@@ -21,7 +21,7 @@ void ShowPrintArea(App& app, bool on)
         app.sheet.PrintArea = core::CellBlock{};
         app.pageLayout.printAreaLabel.clear();
     }
-    app.ui().setPrintAreaIndicator(on);
+    app.window().setPrintAreaIndicator(on);
 }
 
 void PrintAreaCommand(App& app)
@@ -31,11 +31,11 @@ void PrintAreaCommand(App& app)
     app.sheet.PrintArea = s;
     if (s.left == s.right && s.top == s.bottom && wasSet) {
         ShowPrintArea(app, false);
-        core::ShowStatus(app, QStringLiteral("印刷範囲の設定を解除しました"));
+        sheet::ShowStatus(app, QStringLiteral("印刷範囲の設定を解除しました"));
         return;
     }
     ShowPrintArea(app, true);
-    core::ShowStatus(app, QStringLiteral("印刷範囲を ") + PrintAreaText(s)
+    sheet::ShowStatus(app, QStringLiteral("印刷範囲を ") + PrintAreaText(s)
                               + QStringLiteral(" に設定しました"));
 }
 

@@ -1,12 +1,13 @@
 #include "print/PrintEngine.h"
 
-#include "core/App.h"
-#include "core/Busy.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
 #include "platform/TextMeasure.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "print/PrintArea.h"
 #include "print/HeaderFooter.h"
 #include "print/Lines.h"
@@ -85,7 +86,7 @@ bool printGridLines(App& app, platform::OutputTarget& target, const PrintLayout&
     const auto step = [&] {
         if (!printing)
             return true;
-        app.ui().processEvents();
+        app.window().processEvents();
         return !app.printing.CancelRequested;
     };
     target.setPen(platform::PrintPen::Solid, 1, 0);
@@ -137,7 +138,7 @@ void WarnMargins(App& app)
     platform::Message message;
     message.icon = platform::Icon::Warning;
     message.text = MarginsTooLarge;
-    app.ui().message(message);
+    app.dialogs().message(message);
 }
 
 int MarginPixels(const QString& mm, double pixelsPerMm)
@@ -345,7 +346,7 @@ void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& tar
                 printCellLines(app, target, g, x, y, c, r);
         }
         if (printing) {
-            app.ui().processEvents();
+            app.window().processEvents();
             if (app.printing.CancelRequested)
                 return;
         }
@@ -355,7 +356,7 @@ void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& tar
     for (int k = 0; k < 6; ++k) {
         printHeaderFooter(app, printer, target, g, k, pageNumber, boxTexts);
         if (printing) {
-            app.ui().processEvents();
+            app.window().processEvents();
             if (app.printing.CancelRequested)
                 return;
         }
@@ -377,17 +378,17 @@ JobEnd RunPrintJob(App& app, platform::Printer& printer, PrintRange range)
     int top = layout.range.firstRow;
     for (;;) {
         const int bottom = PageBottom(app, layout, top);
-        app.ui().setPrintProgress(QStringLiteral("ページ ") + QString::number(n)
+        app.window().setPrintProgress(QStringLiteral("ページ ") + QString::number(n)
                                   + QStringLiteral(" : ") + PageCells(layout, top, bottom)
                                   + QStringLiteral(" を印刷中"));
         PrintPage(app, printer, printer.target(), layout, top, n, bottom, true);
         if (app.printing.CancelRequested) {
             printer.abort();
-            app.ui().showPrintProgress(false);
+            app.window().showPrintProgress(false);
             platform::Message message;
             message.icon = platform::Icon::Information;
             message.text = QStringLiteral("印刷を中断しました.");
-            app.ui().message(message);
+            app.dialogs().message(message);
             return JobEnd::Stopped;
         }
         if (bottom >= layout.range.lastRow)
@@ -412,7 +413,7 @@ void ReportPrintFailure(App& app, const platform::Printer& printer)
     error.text = QStringLiteral("印刷できませんでした.");
     if (const QString reason = printer.errorText(); !reason.isEmpty())
         error.text += QStringLiteral("\r\n") + reason;
-    app.ui().message(error);
+    app.dialogs().message(error);
 }
 
 bool PrintRangeOf(App& app, bool useArea, PrintRange& range)
@@ -422,9 +423,9 @@ bool PrintRangeOf(App& app, bool useArea, PrintRange& range)
         range = {area.left, area.right, area.top, area.bottom};
         return true;
     }
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     if (app.sheet.LastCol == 0) {
-        core::ShowStatus(app, QStringLiteral("印字データがありません"));
+        sheet::ShowStatus(app, QStringLiteral("印字データがありません"));
         return false;
     }
     range = {1, app.sheet.LastCol, 1, app.sheet.LastRow};
@@ -436,26 +437,26 @@ void PrintCommand(App& app)
     const core::CellBlock& area = app.sheet.PrintArea;
     const bool hasArea = area.left > 0;
     if (hasArea)
-        core::ShowStatus(app, PrintAreaText(area) + QStringLiteral(" を印刷"));
-    const std::optional<bool> selection = app.ui().askPrint(hasArea);
+        sheet::ShowStatus(app, PrintAreaText(area) + QStringLiteral(" を印刷"));
+    const std::optional<bool> selection = app.dialogs().askPrint(hasArea);
     if (!selection)
         return;
     PrintRange range;
     if (!PrintRangeOf(app, *selection, range))
         return;
     {
-        core::BusyGuard busy(app);
-        app.ui().showPrintProgress(true);
+        sheet::BusyGuard busy(app);
+        app.window().showPrintProgress(true);
         app.printing.CancelRequested = false;
         const JobEnd end = RunPrintJob(app, app.printer(), range);
-        app.ui().showPrintProgress(false);
-        core::ShowCellName(app);
+        app.window().showPrintProgress(false);
+        sheet::ShowCellName(app);
         // A failed job is not reported as finished.
         if (end == JobEnd::Failed) {
-            core::ShowStatus(app, QStringLiteral("印刷できませんでした."));
+            sheet::ShowStatus(app, QStringLiteral("印刷できませんでした."));
             ReportPrintFailure(app, app.printer());
         } else {
-            core::ShowStatus(app, QStringLiteral("印刷終了."));
+            sheet::ShowStatus(app, QStringLiteral("印刷終了."));
         }
     }
 }

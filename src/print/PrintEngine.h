@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Printer.h"
-#include "print/PageLayout.h"
-#include "print/PrintState.h"
+#include "state/PageLayout.h"
+#include "state/PrintState.h"
 
 #include <QString>
 

@@ -1,9 +1,10 @@
 #include "print/RuledLines.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
 #include "print/Lines.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 
 namespace print {
 
@@ -15,12 +16,12 @@ void RuledLinesCommand(App& app)
     if (s.left != s.right || s.top != s.bottom)
         d.caption += QStringLiteral(" ～ ") + core::CellName(s.right, s.bottom);
     d.caption += QStringLiteral("の罫線");
-    if (!app.ui().askLineDialog(d))
+    if (!app.dialogs().askLineDialog(d))
         return;
     ApplyGridLines(app, d.chkGrid);
     ApplyRangeLines(app, s.left, s.right, s.top, s.bottom);
     app.sheet.Modified = true;
-    app.ui().gridChanged(platform::GridChange::Cells);
+    app.window().gridChanged(platform::GridChange::Cells);
 }
 
 void ApplyRangeLines(App& app, int left, int right, int top, int bottom)
@@ -61,7 +62,7 @@ void TogglePageBreak(App& app)
     for (int c = 1; c <= core::MaxCols; ++c)
         sheet.CellLines[5][c][r] = mark;
     sheet.Modified = true;
-    app.ui().gridChanged(platform::GridChange::Cells);
+    app.window().gridChanged(platform::GridChange::Cells);
 }
 
 } // namespace print

@@ -1,8 +1,8 @@
 #include "settings/RecentFiles.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "platform/Shell.h"
-#include "platform/Ui.h"
+#include "platform/Window.h"
 
 namespace settings {
 
@@ -25,7 +25,7 @@ void AddRecentFile(App& app, const QString& path)
 
 void ShowRecentFiles(App& app)
 {
-    app.ui().setRecentFiles(app.sheet.RecentFiles);
+    app.window().setRecentFiles(app.sheet.RecentFiles);
 }
 
 } // namespace settings

@@ -1,8 +1,9 @@
 #include "settings/Settings.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "settings/RecentFiles.h"
 
 #include <QtEndian>
@@ -156,7 +157,7 @@ void reportWriteError(App& app)
     platform::Message error;
     error.icon = platform::Icon::None;
     error.text = QStringLiteral("レジストリ書き込みエラー.");
-    app.ui().message(error);
+    app.dialogs().message(error);
 }
 
 bool writeAll(App& app, platform::SettingsStore& store)

@@ -1,10 +1,11 @@
 #include "settings/SystemSettings.h"
 
-#include "core/App.h"
-#include "core/Display.h"
+#include "state/App.h"
+#include "sheet/Display.h"
 #include "platform/Desktop.h"
 #include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ platform::Answer ask(App& app, platform::Icon icon, const QString& text,
     message.icon = icon;
     message.text = text;
     message.buttons = buttons;
-    return app.ui().message(message);
+    return app.dialogs().message(message);
 }
 
 /// The radio item that stands for a GridStyle value: any value but 0 and 1 is themed.
@@ -69,9 +70,9 @@ void SystemSettingsCommand(App& app)
     d.optDesign = designOf(app.settings.GridStyle);
     // What follows a closing button runs once the dialog is gone, so that its messages and
     // the status text are the window's.
-    switch (app.ui().showSystemSettings(d)) {
+    switch (app.dialogs().showSystemSettings(d)) {
     case SysSetClose::Associated:
-        core::ShowStatus(app, QStringLiteral("拡張子の関連付けを実行しました."));
+        sheet::ShowStatus(app, QStringLiteral("拡張子の関連付けを実行しました."));
         break;
     case SysSetClose::StartMenuOk:
         AddToStartMenu(app);
@@ -87,13 +88,13 @@ void SystemSettingsCommand(App& app)
 
 void AboutCommand(App& app)
 {
-    app.ui().showAbout();
+    app.dialogs().showAbout();
 }
 
 void SysSetDesignClick(App& app, SystemSettingsState& d, int design)
 {
     d.optDesign = design;
-    app.ui().ApplyGridDesign(design);
+    app.window().ApplyGridDesign(design);
 }
 
 void SysSetPageChange(App& app, SystemSettingsState& d, SysSetPage page)
@@ -101,22 +102,22 @@ void SysSetPageChange(App& app, SystemSettingsState& d, SysSetPage page)
     if (page == d.page)
         return;
     if (page == SysSetPage::Design)
-        app.ui().ApplyGridDesign(d.optDesign);
+        app.window().ApplyGridDesign(d.optDesign);
     else if (d.page == SysSetPage::Design)
-        app.ui().ApplyGridDesign(app.settings.GridStyle);
+        app.window().ApplyGridDesign(app.settings.GridStyle);
     d.page = page;
 }
 
 void SysSetDesignOk(App& app, const SystemSettingsState& d)
 {
     app.settings.GridStyle = d.optDesign;
-    app.ui().ApplyGridDesign(app.settings.GridStyle);
+    app.window().ApplyGridDesign(app.settings.GridStyle);
     app.settings.Wheel = d.chkWheel;
 }
 
 void SysSetCancel(App& app)
 {
-    app.ui().ApplyGridDesign(app.settings.GridStyle);
+    app.window().ApplyGridDesign(app.settings.GridStyle);
 }
 
 bool SysSetAssociate(App& app, const SystemSettingsState& d)
@@ -213,7 +214,7 @@ void AddToStartMenu(App& app)
         if (help == ShortcutResult::FolderFailed)
             return;
     }
-    core::ShowStatus(app,
+    sheet::ShowStatus(app,
                      help == ShortcutResult::Created
                          ? QStringLiteral("スタートメニューに登録しました．")
                          : QStringLiteral("スタートメニューへの登録に失敗しました．"));

@@ -1,7 +1,8 @@
 #include "settings/ToolbarEditor.h"
 
-#include "core/App.h"
-#include "platform/Ui.h"
+#include "state/App.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "settings/Settings.h"
 
 namespace settings {
@@ -38,11 +39,11 @@ void OpenToolbarEditor(App& app)
     ToolbarEditorState state;
     for (std::size_t k = 0; k < std::size(Items); ++k)
         state.checked[k] = visible[std::size_t(Items[k].button)] == 1;
-    if (!app.ui().askToolbarEditor(state))
+    if (!app.dialogs().askToolbarEditor(state))
         return;
     for (std::size_t k = 0; k < std::size(Items); ++k)
         visible[std::size_t(Items[k].button)] = state.checked[k] ? 1 : 0;
-    app.ui().ApplyToolbarButtons();
+    app.window().ApplyToolbarButtons();
     SaveToolbarSettings(app);
 }
 

@@ -1,10 +1,11 @@
 #include "tools/Columns.h"
 
 #include "calc/Recalc.h"
-#include "core/App.h"
-#include "core/Display.h"
-#include "platform/Ui.h"
-#include "tools/ColumnDialogState.h"
+#include "state/App.h"
+#include "sheet/Display.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
+#include "state/ColumnDialogState.h"
 
 namespace tools {
 
@@ -40,12 +41,12 @@ void RunColumnHeadings(App& app)
 {
     HeadingDialogState& state = app.headingDialog;
     state.txtCname = app.sheet.HeadingRow;
-    if (!app.ui().askHeadingDialog(state))
+    if (!app.dialogs().askHeadingDialog(state))
         return;
     app.sheet.HeadingRow = state.txtCname;
-    core::RefreshColumnHeadings(app);
+    sheet::RefreshColumnHeadings(app);
     app.sheet.Modified = true;
-    core::ShowStatus(app, QStringLiteral("列名表示の設定 終了."));
+    sheet::ShowStatus(app, QStringLiteral("列名表示の設定 終了."));
 }
 
 void RunColumnFormat(App& app)
@@ -64,25 +65,25 @@ void RunColumnFormat(App& app)
     state.chkYen = from.comma == -2;
     state.txtPoint = std::max(from.shosu, 0);
     state.optAlign = alignItem(from.align);
-    if (!app.ui().askColumnFormatDialog(state))
+    if (!app.dialogs().askColumnFormatDialog(state))
         return;
     for (int c = left; c <= right; ++c) {
         core::column_type& format = sheet.ColFormat[c];
         format.wid = state.txtWidth;
-        core::SetColumnWidth(app, c);
+        sheet::SetColumnWidth(app, c);
         format.shosu = state.txtPoint;
         format.comma = state.chkYen ? -2 : state.chkComma ? -1 : 0;
         format.align = alignOfItem(state.optAlign);
-        core::BuildColumnFormat(app, c);
+        sheet::BuildColumnFormat(app, c);
         for (int r = 1; r <= sheet.LastRow; ++r)
-            core::ShowCell(app, c, r);
+            sheet::ShowCell(app, c, r);
     }
-    app.ui().gridChanged(platform::GridChange::Layout);
-    app.ui().gridChanged(platform::GridChange::Cells);
+    app.window().gridChanged(platform::GridChange::Layout);
+    app.window().gridChanged(platform::GridChange::Cells);
     calc::RecalcAll(app);
     sheet.Modified = true;
-    core::ShowCellName(app);
-    core::ShowStatus(app, QStringLiteral("列の設定 終了."));
+    sheet::ShowCellName(app);
+    sheet::ShowStatus(app, QStringLiteral("列の設定 終了."));
 }
 
 } // namespace tools

@@ -1,16 +1,18 @@
 #include "tools/FileSearch.h"
 
-#include "core/App.h"
-#include "core/Busy.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "sheet/Display.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
 #include "files/FileCommands.h"
 #include "files/Fields.h"
 #include "files/TextFile.h"
-#include "platform/Ui.h"
-#include "tools/SearchDialogState.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
+#include "state/SearchDialogState.h"
 
 namespace tools {
 
@@ -32,7 +34,7 @@ void storeResultCell(App& app, const QString& text, int c, int r)
     const QString stored = edit::ClassifyEntry(app, text, false);
     sheet.CellText[c][r] = stored;
     sheet.CellValue[c][r] = core::NumericValue(stored);
-    core::ShowCell(app, c, r);
+    sheet::ShowCell(app, c, r);
 }
 
 /// Grows the sheet in steps of 100 rows until the row lies inside it; false beyond the
@@ -45,7 +47,7 @@ bool ensureRow(App& app, int row)
         return true;
     while (app.sheet.SheetRows < row)
         app.sheet.SheetRows = std::min(app.sheet.SheetRows + 100, core::MaxRows);
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     return true;
 }
 
@@ -59,7 +61,7 @@ bool searchOneFile(App& app, const QString& path, Run& run)
         // The platform's reason on a line of its own, as after a failed save.
         message.text = path + QStringLiteral(" が読み込めません.") + QStringLiteral("\r\n")
             + read.error().detail;
-        app.ui().message(message);
+        app.dialogs().message(message);
         return false;
     }
     const QStringList& lines = read.value();
@@ -116,7 +118,7 @@ void AcceptFileSearch(FileSearchDialogState& state, QStringList& history)
 void RunFileSearch(App& app)
 {
     FileSearchDialogState& d = app.fileSearchDialog;
-    if (!app.ui().askFileSearch(d, app.sheet.SearchHistory))
+    if (!app.dialogs().askFileSearch(d, app.sheet.SearchHistory))
         return;
     if (d.cbStr.isEmpty() || d.lbFiles.isEmpty() || !PrepareResultSheet(app))
         return;
@@ -133,7 +135,7 @@ bool PrepareResultSheet(App& app)
                                        "現データを保存しますか？\r\n"
                                        "(「いいえ」=データを破棄して検索．)");
         question.buttons = platform::Buttons::YesNoCancel;
-        const platform::Answer answer = app.ui().message(question);
+        const platform::Answer answer = app.dialogs().message(question);
         if (answer == platform::Answer::Cancel)
             return false;
         if (answer == platform::Answer::Yes && !files::SaveCommand(app, false))
@@ -141,13 +143,13 @@ bool PrepareResultSheet(App& app)
     }
     if (sheet.SheetRows < 103) {
         sheet.SheetRows = 103;
-        core::ResizeSheet(app);
+        sheet::ResizeSheet(app);
     }
-    core::NewSheet(app);
-    core::RefreshHeaders(app);
+    files::NewSheet(app);
+    sheet::RefreshHeaders(app);
     for (int c = 1; c <= 2; ++c) {
         sheet.ColFormat[c].wid = 50;
-        core::BuildColumnFormat(app, c);
+        sheet::BuildColumnFormat(app, c);
     }
     return true;
 }
@@ -155,15 +157,15 @@ bool PrepareResultSheet(App& app)
 bool SearchFiles(App& app)
 {
     const FileSearchDialogState& d = app.fileSearchDialog;
-    core::BusyGuard busy(app);
+    sheet::BusyGuard busy(app);
     Run run;
     run.ignoreCase = d.optCase == 1;
     storeResultCell(app, QStringLiteral("「") + d.cbStr + QStringLiteral("」検索結果"), 1, 1);
     run.text = run.ignoreCase ? d.cbStr.toUpper() : d.cbStr;
     bool ok = true;
     for (const QString& name : d.lbFiles) {
-        core::ShowStatus(app, name + QStringLiteral(" 検索中..."));
-        app.ui().processEvents();
+        sheet::ShowStatus(app, name + QStringLiteral(" 検索中..."));
+        app.window().processEvents();
         const int before = run.nextRow;
         if (!searchOneFile(app, d.txDir + name, run)) {
             ok = false;
@@ -172,11 +174,11 @@ bool SearchFiles(App& app)
         if (run.nextRow > before)
             ++run.nextRow; // one empty row after the hits of a file
     }
-    core::RescanExtent(app);
-    core::RefreshHeaders(app);
-    app.ui().gridChanged(platform::GridChange::Cells);
+    sheet::RescanExtent(app);
+    sheet::RefreshHeaders(app);
+    app.window().gridChanged(platform::GridChange::Cells);
     if (ok)
-        core::ShowStatus(app, QStringLiteral("ファイル検索完了．") + QString::number(run.hits)
+        sheet::ShowStatus(app, QStringLiteral("ファイル検索完了．") + QString::number(run.hits)
                                   + QStringLiteral("件見つかりました．"));
     return ok;
 }

@@ -3,17 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "state/FileSearchDialogState.h"
+
 struct App;
 
 namespace tools {
-
-/// The file search dialog's controls; they keep their values for the whole run.
-struct FileSearchDialogState {
-    QString txDir;       // folder of the chosen files, with a trailing separator
-    QStringList lbFiles; // file names without folder
-    QString cbStr;
-    int optCase = 1; // 0 letter case counts, 1 ignored
-};
 
 /// The dialog's OK: a search text goes to the top of the history.
 void AcceptFileSearch(FileSearchDialogState& state, QStringList& history);

@@ -1,14 +1,14 @@
 #include "tools/Replace.h"
 
 #include "calc/Recalc.h"
-#include "core/App.h"
-#include "core/Busy.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/Display.h"
+#include "sheet/Display.h"
 #include "edit/Entry.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 #include "tools/Search.h"
-#include "tools/SearchDialogState.h"
+#include "state/SearchDialogState.h"
 
 namespace tools {
 
@@ -60,11 +60,11 @@ bool replaceInCursorCell(App& app, const QString& before, bool warn)
     const QString entry = edit::ClassifyEntry(app, text, warn);
     sheet.CellText[c][r] = entry;
     sheet.CellValue[c][r] = core::NumericValue(entry);
-    core::ShowCell(app, c, r);
+    sheet::ShowCell(app, c, r);
     if (warn) {
         calc::RecalcAll(app);
-        core::ShowStatus(app, core::StripMark(entry));
-        core::RefreshColumnHeadings(app);
+        sheet::ShowStatus(app, core::StripMark(entry));
+        sheet::RefreshColumnHeadings(app);
     }
     return true;
 }
@@ -98,13 +98,13 @@ void ReplaceCommand(App& app)
         platform::Message warning;
         warning.icon = platform::Icon::Warning;
         warning.text = QStringLiteral("何もデータが無いので置換できません.");
-        app.ui().message(warning);
+        app.dialogs().message(warning);
         return;
     }
     OpenReplaceDialog(app);
-    app.ui().showReplaceDialog(app.replaceDialog);
-    core::ShowStatus(app, QStringLiteral("置換終了."));
-    core::ShowCellName(app);
+    app.dialogs().showReplaceDialog(app.replaceDialog);
+    sheet::ShowStatus(app, QStringLiteral("置換終了."));
+    sheet::ShowCellName(app);
 }
 
 void OpenReplaceDialog(App& app)
@@ -168,7 +168,7 @@ bool ReplaceAndNext(App& app)
 void ReplaceAll(App& app)
 {
     ReplaceDialogState& d = app.replaceDialog;
-    core::BusyGuard busy(app);
+    sheet::BusyGuard busy(app);
     updateHistories(app);
     if (d.col < d.range.left)
         ++d.col;
@@ -187,11 +187,11 @@ void ReplaceAll(App& app)
     if (last.col > 0) {
         edit::MoveCurrentCell(app, last.col, last.row);
         d.lblCell = core::CellName(last.col, last.row);
-        core::ShowStatus(app, core::StripMark(lastEntry));
+        sheet::ShowStatus(app, core::StripMark(lastEntry));
     }
     if (app.sheet.Modified) {
         calc::RecalcAll(app);
-        core::RefreshColumnHeadings(app);
+        sheet::RefreshColumnHeadings(app);
     }
 }
 

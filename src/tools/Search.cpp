@@ -1,16 +1,17 @@
 #include "tools/Search.h"
 
 #include "calc/Recalc.h"
-#include "core/App.h"
-#include "core/Busy.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
 #include "edit/AdjustFormula.h"
 #include "edit/Entry.h"
 #include "edit/InsertDelete.h"
-#include "platform/Ui.h"
-#include "tools/SearchDialogState.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
+#include "state/SearchDialogState.h"
 
 #include <QLocale>
 #include <optional>
@@ -43,7 +44,7 @@ void warn(App& app, const QString& text)
     platform::Message message;
     message.icon = platform::Icon::Warning;
     message.text = text;
-    app.ui().message(message);
+    app.dialogs().message(message);
 }
 
 /// The first hit from (sc, sr) on, in the order of a search: forwards row by row to the
@@ -219,11 +220,11 @@ void RunSearch(App& app)
                         + core::CellName(s.right, s.bottom);
     }
     const core::CellBlock range = SearchRange(app);
-    if (!app.ui().askSearchDialog(state, sheet.SearchHistory))
+    if (!app.dialogs().askSearchDialog(state, sheet.SearchHistory))
         return;
-    core::BusyGuard busy(app);
-    core::ShowStatus(app, QStringLiteral("検索中..."));
-    app.ui().processEvents();
+    sheet::BusyGuard busy(app);
+    sheet::ShowStatus(app, QStringLiteral("検索中..."));
+    app.window().processEvents();
     if (state.optOut == 0) {
         PromptedSearch(app, range);
     } else {
@@ -232,7 +233,7 @@ void RunSearch(App& app)
             start = stepFromCursor(app, range, true);
         ExtractRows(app, range, SearchOptionsOf(state), start.col, start.row);
     }
-    core::ShowCellName(app);
+    sheet::ShowCellName(app);
 }
 
 void PromptedSearch(App& app, const core::CellBlock& range)
@@ -258,7 +259,7 @@ void PromptedSearch(App& app, const core::CellBlock& range)
         question.buttons = platform::Buttons::YesNo;
         question.text = core::CellName(hit->col, hit->row)
                         + QStringLiteral(" に検索対象データを発見しました.次を検索しますか?");
-        if (app.ui().message(question) != platform::Answer::Yes) {
+        if (app.dialogs().message(question) != platform::Answer::Yes) {
             stopped = true;
             break;
         }
@@ -274,13 +275,13 @@ void PromptedSearch(App& app, const core::CellBlock& range)
             --sr;
         }
     }
-    core::ShowStatus(app, stopped ? QString() : prefix + QStringLiteral("検索対象データはありません."));
+    sheet::ShowStatus(app, stopped ? QString() : prefix + QStringLiteral("検索対象データはありません."));
 }
 
 int ExtractRows(App& app, const core::CellBlock& range, const SearchOptions& options,
                 int startCol, int startRow)
 {
-    core::BusyGuard busy(app);
+    sheet::BusyGuard busy(app);
     core::Sheet& sheet = app.sheet;
     app.ExtractBusy = true;
     app.ExtractStop = false;
@@ -289,20 +290,20 @@ int ExtractRows(App& app, const core::CellBlock& range, const SearchOptions& opt
     int dest = 0;
     int last = startRow - 1;
     for (int r = startRow; r <= range.bottom; ++r) {
-        core::ShowStatus(app, QStringLiteral("行") + QString::number(r) + QStringLiteral("検索中."));
+        sheet::ShowStatus(app, QStringLiteral("行") + QString::number(r) + QStringLiteral("検索中."));
         bool hit = false;
         for (int c = r == startRow ? startCol : range.left; c <= range.right && !hit; ++c)
             hit = matcher.CellMatches(c, r);
         if (hit) {
             ++hits;
-            core::ShowStatus(app, QStringLiteral("行") + QString::number(r) + QStringLiteral("抽出."));
+            sheet::ShowStatus(app, QStringLiteral("行") + QString::number(r) + QStringLiteral("抽出."));
             if (dest > 0)
                 MoveRow(app, r, dest++);
         } else if (dest == 0) {
             dest = r;
         }
         last = r;
-        app.ui().processEvents();
+        app.window().processEvents();
         if (app.ExtractStop)
             break;
     }
@@ -316,10 +317,10 @@ int ExtractRows(App& app, const core::CellBlock& range, const SearchOptions& opt
             clearRow(app, dest);
     }
     app.ExtractBusy = false;
-    core::RescanExtent(app);
-    core::RefreshHeaders(app);
+    sheet::RescanExtent(app);
+    sheet::RefreshHeaders(app);
     calc::RecalcAll(app);
-    core::ShowStatus(app, QString::number(hits) + QStringLiteral("行抽出しました."));
+    sheet::ShowStatus(app, QString::number(hits) + QStringLiteral("行抽出しました."));
     if (dest > 0)
         sheet.Modified = true;
     return hits;
@@ -331,7 +332,7 @@ void MoveRow(App& app, int src, int dest)
     for (int c = 1; c <= sheet.LastCol; ++c) {
         sheet.CellText[c][dest] = edit::AdjustFormula(app, c, src, 0, dest - src);
         sheet.CellValue[c][dest] = sheet.CellValue[c][src];
-        core::ShowCell(app, c, dest);
+        sheet::ShowCell(app, c, dest);
         for (int p = 1; p <= 4; ++p)
             sheet.CellLines[p][c][dest] = sheet.CellLines[p][c][src];
     }
@@ -341,7 +342,7 @@ void SearchAgain(App& app, bool forward)
 {
     const SearchDialogState& state = app.searchDialog;
     if (state.cbStr.isEmpty()) {
-        core::ShowStatus(app, QStringLiteral("検索データが指定されていません．"));
+        sheet::ShowStatus(app, QStringLiteral("検索データが指定されていません．"));
         return;
     }
     const core::CellBlock range = SearchRange(app);
@@ -351,10 +352,10 @@ void SearchAgain(App& app, bool forward)
     const bool found = hit.has_value();
     if (found) {
         edit::MoveCurrentCell(app, hit->col, hit->row);
-        core::ShowCellName(app);
+        sheet::ShowCellName(app);
     }
     if (!found)
-        core::ShowStatus(app, (forward ? QStringLiteral("これ以降") : QStringLiteral("これ以前"))
+        sheet::ShowStatus(app, (forward ? QStringLiteral("これ以降") : QStringLiteral("これ以前"))
                                   + QStringLiteral("には検索対象データはありません."));
 }
 

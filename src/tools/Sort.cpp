@@ -1,12 +1,13 @@
 #include "tools/Sort.h"
 
 #include "calc/Recalc.h"
-#include "core/App.h"
-#include "core/Busy.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "platform/Ui.h"
-#include "tools/SortDialogState.h"
+#include "sheet/Display.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
+#include "state/SortDialogState.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -171,20 +172,20 @@ void RunSort(App& app)
     SortDialogState& state = app.sortDialog;
     state.lblArea = QStringLiteral("キー = ") + QChar(u'A' + key - 1) + QStringLiteral("列 ， 行 ")
                     + QString::number(top) + QStringLiteral(" ～ ") + QString::number(bottom);
-    if (!app.ui().askSortDialog(state))
+    if (!app.dialogs().askSortDialog(state))
         return;
     SortAndShow(app, key, top, bottom, state.optSeq, state.optWay);
 }
 
 void SortAndShow(App& app, int key, int top, int bottom, int order, int method)
 {
-    core::ShowStatus(app, QStringLiteral("並べ替え中..."));
-    core::BusyGuard busy(app);
+    sheet::ShowStatus(app, QStringLiteral("並べ替え中..."));
+    sheet::BusyGuard busy(app);
     SortRows(app, key, top, bottom, order, method);
-    core::ShowAllCells(app);
+    sheet::ShowAllCells(app);
     calc::RecalcAll(app);
-    core::RefreshColumnHeadings(app);
-    core::ShowStatus(app, QStringLiteral("並べ替え終了."));
+    sheet::RefreshColumnHeadings(app);
+    sheet::ShowStatus(app, QStringLiteral("並べ替え終了."));
     app.sheet.Modified = true;
 }
 
@@ -192,7 +193,7 @@ void SortRows(App& app, int key, int top, int bottom, int order, int method)
 {
     if (bottom <= top)
         return;
-    core::BusyGuard busy(app);
+    sheet::BusyGuard busy(app);
     std::vector<int> ranks =
         method == 1 ? numberRanks(app, key, top, bottom) : textRanks(app, key, top, bottom);
     // Descending looks for the first largest key: the first smallest of the negated ranks.
@@ -207,7 +208,7 @@ void SortRows(App& app, int key, int top, int bottom, int order, int method)
             rows.swap(i, m);
             SwapRows(app, top + i, top + m);
         }
-        app.ui().processEvents();
+        app.window().processEvents();
     }
 }
 

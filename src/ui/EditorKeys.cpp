@@ -2,7 +2,7 @@
 // lsWord, and the window's part of the typing and pick-list modes.
 #include "ui/TF.h"
 
-#include "core/Display.h"
+#include "sheet/Display.h"
 #include "edit/EditorKeys.h"
 #include "edit/Entry.h"
 #include "edit/PickList.h"
@@ -167,8 +167,8 @@ void TF::widenEditorFor(const QString& text)
     const App& app = m_app;
     const edit::Rect current{Ed->x(), Ed->y(), Ed->width(), Ed->height()};
     // "+" stands for the character about to be inserted.
-    const edit::Rect r = edit::WidenEditor(current, core::TextPixels(app, text + u'+'),
-                                           core::TextPixels(app, QStringLiteral("1234567890")),
+    const edit::Rect r = edit::WidenEditor(current, sheet::TextPixels(app, text + u'+'),
+                                           sheet::TextPixels(app, QStringLiteral("1234567890")),
                                            centralWidget()->width());
     if (!(r == current))
         Ed->setGeometry(r.left, r.top, r.width, r.height);

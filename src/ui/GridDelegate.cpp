@@ -1,6 +1,6 @@
 #include "ui/GridDelegate.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "ui/CellLines.h"
 

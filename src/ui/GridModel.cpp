@@ -1,6 +1,6 @@
 #include "ui/GridModel.h"
 
-#include "core/App.h"
+#include "state/App.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 #include "ui/GridView.h"
 
-#include "core/Busy.h"
+#include "sheet/Busy.h"
 #include "ui/TF.h"
 
 #include <QHeaderView>
@@ -80,7 +80,7 @@ void GridView::mousePressEvent(QMouseEvent* event)
     m_window.GClick();
     // The right button opens the popup menu and leaves the current cell alone; while a long
     // loop changes the sheet no button moves the current cell.
-    if (event->button() == Qt::RightButton || core::IsBusy(m_window.app())) {
+    if (event->button() == Qt::RightButton || sheet::IsBusy(m_window.app())) {
         event->accept();
         return;
     }
@@ -90,7 +90,7 @@ void GridView::mousePressEvent(QMouseEvent* event)
 
 void GridView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (core::IsBusy(m_window.app())) {
+    if (sheet::IsBusy(m_window.app())) {
         event->accept();
         return;
     }

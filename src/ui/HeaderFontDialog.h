@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PageLayout.h"
+#include "state/PageLayout.h"
 
 #include <QDialog>
 

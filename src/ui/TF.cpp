@@ -1,10 +1,12 @@
 #include "ui/TF.h"
+#include "ui/WindowDialogs.h"
 
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "sheet/Display.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "commands/Commands.h"
-#include "core/Busy.h"
+#include "sheet/Busy.h"
 #include "files/FileCommands.h"
 #include "settings/Settings.h"
 #include "ui/EditorLine.h"
@@ -51,7 +53,9 @@ TF::TF(App& app, StartupOptions options, QWidget* parent)
     , m_app(app)
     , m_options(std::move(options))
 {
-    m_app.services.ui = this;
+    m_dialogs = std::make_unique<WindowDialogs>(m_app, *this);
+    m_app.services.window = this;
+    m_app.services.dialogs = m_dialogs.get();
     FormCreate();
 }
 
@@ -60,8 +64,10 @@ TF::~TF()
     m_closing = true;
     setBusyCursor(false);
     // The App outlives the window, but must not reach it once it is gone.
-    if (m_app.services.ui == this)
-        m_app.services.ui = nullptr;
+    if (m_app.services.window == this)
+        m_app.services.window = nullptr;
+    if (m_app.services.dialogs == m_dialogs.get())
+        m_app.services.dialogs = nullptr;
 }
 
 QTableView* TF::grid() const
@@ -184,12 +190,12 @@ void TF::FormActivate()
     App& app = m_app;
     const bool first = !app.FirstActivationDone;
     if (first)
-        core::ResetSheetState(app);
+        files::ResetSheetState(app);
     ApplyToolbarButtons();
     ApplyGridDesign(app.settings.GridStyle);
     setPanelWidth();
-    core::ShowCellName(app);
-    core::ShowStatus(app, QStringLiteral("Mavix  Version 4.00"));
+    sheet::ShowCellName(app);
+    sheet::ShowStatus(app, QStringLiteral("Mavix  Version 4.00"));
     refreshCommands();
     Ed->setFocus();
     if (first && !m_options.arguments.isEmpty())
@@ -277,9 +283,9 @@ void TF::showEvent(QShowEvent* event)
 void TF::closeEvent(QCloseEvent* event)
 {
     // A long loop is changing the sheet: the close question comes when it has ended.
-    if (core::IsBusy(m_app)) {
+    if (sheet::IsBusy(m_app)) {
         m_closeDeferred = true;
-        core::ShowStatus(m_app, QStringLiteral("処理が終わってから終了します."));
+        sheet::ShowStatus(m_app, QStringLiteral("処理が終わってから終了します."));
         event->ignore();
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/App.h"
-#include "platform/Ui.h"
+#include "state/App.h"
+#include "platform/Window.h"
 #include "commands/CommandTable.h"
 #include "ui/Startup.h"
 
@@ -27,23 +27,9 @@ namespace ui {
 
 class EditorLine;
 class GridDelegate;
-class TfAbout;
-class TfAdd;
-class TfCName;
-class TfColSet;
-class TfClr;
-class TfGset;
-class TfLay;
-class TfRows;
-class TfSrchFl;
 class TfPrint;
-class TfLine;
-class TfRep;
-class TfSort;
-class TfSrch;
-class TfSysSet;
-class TfTip;
 class GridModel;
+class WindowDialogs;
 class GridView;
 
 using commands::CommandEntry;
@@ -52,8 +38,9 @@ using commands::MenuId;
 
 /// The main window: the grid G over the sheet's display strings, the in-place editor Ed
 /// behind it, the pick list, the toolbar, the menus, the popup menu and the status bar Info.
-/// It shows the App that the program owns and is that App's platform::Ui.
-class TF : public QMainWindow, public platform::Ui {
+/// It shows the App that the program owns and is that App's platform::Window; its
+/// WindowDialogs are the App's platform::Dialogs.
+class TF : public QMainWindow, public platform::Window {
 public:
     explicit TF(App& app, StartupOptions options = {}, QWidget* parent = nullptr);
     ~TF() override;
@@ -99,30 +86,11 @@ public:
     void PlaceEditor();
     /// Widens Ed once its text no longer fits.
     void WidenEditor();
-    /// The insert/delete dialog, made on first use and kept for the whole run.
-    TfAdd* tfAdd();
-    /// The search dialog, made on first use and kept for the whole run.
-    TfSrch* tfSrch();
-    /// The replace dialog, made on first use and kept for the whole run.
-    TfRep* tfRep();
-    /// The sort, column heading and column format dialogs, made on first use and kept for
-    /// the whole run.
-    TfSort* tfSort();
-    TfCName* tfCName();
-    TfColSet* tfColSet();
-    /// The ruled-line and page layout dialogs, made on first use and kept for the whole run.
-    TfLine* tfLine();
-    TfLay* tfLay();
-    /// The toolbar editor, the system settings and the about box, made on first use and
-    /// kept for the whole run.
-    TfTip* tfTip();
-    TfSysSet* tfSysSet();
-    TfAbout* tfAbout();
-    /// The graph settings dialog, made on first use and kept for the whole run; it keeps
-    /// the graph window.
-    TfGset* tfGset();
     /// The grid font as painted; the measured font when measurement is the Qt one.
     QFont gridFont() const;
+    /// The busy cursor shown now; message boxes take it away while they are open.
+    bool busyCursor() const { return m_busyCursor; }
+    void setBusyCursor(bool on);
 
     // Grid events
     void GSelectCell(int c, int r);
@@ -141,28 +109,9 @@ public:
     bool lsWordKeyDown(QKeyEvent* event);
     void lsWordExit();
 
-    // platform::Ui
-    platform::Answer message(const platform::Message& message) override;
-    bool askInsertDialog(edit::InsertDialogState& state) override;
-    std::optional<platform::FontSpec> askGridFont(const platform::FontSpec& current) override;
-    bool askSearchDialog(tools::SearchDialogState& state, QStringList& history) override;
-    void showReplaceDialog(tools::ReplaceDialogState& state) override;
-    bool askSortDialog(tools::SortDialogState& state) override;
-    bool askHeadingDialog(tools::HeadingDialogState& state) override;
-    bool askColumnFormatDialog(tools::ColumnFormatDialogState& state) override;
-    bool askLineDialog(print::LineDialogState& state) override;
-    platform::LayoutAnswer askPageLayout(print::PageLayout& layout, bool canPrint) override;
-    bool askClearDialog(edit::ClearDialogState& state) override;
-    bool askRowCount(int& rows) override;
-    bool askFileSearch(tools::FileSearchDialogState& state, QStringList& history) override;
-    std::optional<bool> askPrint(bool selection) override;
-    bool askToolbarEditor(settings::ToolbarEditorState& state) override;
-    settings::SysSetClose showSystemSettings(settings::SystemSettingsState& state) override;
-    void showAbout() override;
-    void showGraphSettings(graph::GraphSettings& settings) override;
+    // platform::Window
     void showPrintProgress(bool shown) override;
     void setPrintProgress(const QString& text) override;
-    void showPreview() override;
     void closeWindow() override;
     void showStatus(const QString& text) override;
     void showCellNamePanel(const QString& text) override;
@@ -211,7 +160,6 @@ private:
     /// Where the window stands before the settings place it: a second running program
     /// starts a little below and to the right of the first.
     QPoint cascadedPosition(QPoint position) const;
-    void setBusyCursor(bool on);
 
     App& m_app;
     StartupOptions m_options;
@@ -227,22 +175,8 @@ private:
     QMenu* PopupMenu1 = nullptr;
     std::array<QMenu*, 6> m_menus{}; // by MenuId
     QAction* mnuFilesSep = nullptr;
-    TfAdd* m_tfAdd = nullptr;
-    TfSrch* m_tfSrch = nullptr;
-    TfRep* m_tfRep = nullptr;
-    TfSort* m_tfSort = nullptr;
-    TfCName* m_tfCName = nullptr;
-    TfColSet* m_tfColSet = nullptr;
-    TfLine* m_tfLine = nullptr;
-    TfLay* m_tfLay = nullptr;
-    TfGset* m_tfGset = nullptr;
+    std::unique_ptr<WindowDialogs> m_dialogs;
     TfPrint* m_tfPrint = nullptr;
-    TfClr* m_tfClr = nullptr;
-    TfRows* m_tfRows = nullptr;
-    TfSrchFl* m_tfSrchFl = nullptr;
-    TfTip* m_tfTip = nullptr;
-    TfSysSet* m_tfSysSet = nullptr;
-    TfAbout* m_tfAbout = nullptr;
     QTimer* tmrWakeup = nullptr;
     QTimer* tmrHide = nullptr;
     std::array<QAction*, commands::CommandCount> m_menuActions{};

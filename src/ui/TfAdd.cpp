@@ -1,9 +1,10 @@
 #include "ui/TfAdd.h"
 
-#include "core/App.h"
-#include "edit/InsertDialogState.h"
+#include "state/App.h"
+#include "state/InsertDialogState.h"
 #include "platform/Help.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "platform/qt/DialogFlags.h"
 #include "ui/DialogButtons.h"
 #include "ui/SpinEdit.h"
@@ -129,7 +130,7 @@ void TfAdd::OKBtnClick()
     platform::Message message;
     message.icon = platform::Icon::Warning;
     message.text = *warning;
-    m_app.ui().message(message);
+    m_app.dialogs().message(message);
     txtNum->setFocus();
     txtNum->selectAll();
 }

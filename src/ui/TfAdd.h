@@ -1,6 +1,6 @@
 #pragma once
 
-#include "edit/InsertDialogState.h"
+#include "state/InsertDialogState.h"
 #include "ui/SpinEdit.h"
 
 #include <QDialog>

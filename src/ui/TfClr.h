@@ -1,6 +1,6 @@
 #pragma once
 
-#include "edit/ClearRows.h"
+#include "state/ClearDialogState.h"
 
 #include <QDialog>
 

@@ -1,8 +1,9 @@
 #include "ui/TfColSet.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "platform/Help.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "platform/qt/DialogFlags.h"
 #include "ui/DialogButtons.h"
 #include "ui/RadioGroup.h"
@@ -124,7 +125,7 @@ void TfColSet::chkYenClick()
         platform::Message message;
         message.icon = platform::Icon::Information;
         message.text = *information;
-        m_app.ui().message(message);
+        m_app.dialogs().message(message);
     }
     chkComma->setChecked(m_state.chkComma);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/ColumnDialogState.h"
+#include "state/ColumnDialogState.h"
 
 #include <QDialog>
 

@@ -1,8 +1,9 @@
 #include "ui/TfGp.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "platform/FileDialogs.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "platform/qt/DialogFlags.h"
 #include "platform/qt/QtPrinter.h"
 #include "print/PrintEngine.h"
@@ -172,7 +173,8 @@ void TfGp::btPrtClick()
 void TfGp::btSaveClick()
 {
     const std::optional<QString> path =
-        m_app.fileDialogs().savePicture(graph::BitmapFileName(m_app.sheet.FileName));
+        m_app.fileDialogs().savePicture(graph::BitmapFileName(m_app.sheet.FileName),
+                                        QString::fromUtf16(graph::PictureFilter));
     activateWindow();
     if (!path)
         return;
@@ -180,7 +182,7 @@ void TfGp::btSaveClick()
         platform::Message message;
         message.icon = platform::Icon::Error;
         message.text = *path + QStringLiteral(" は書き込めません。");
-        m_app.ui().message(message);
+        m_app.dialogs().message(message);
     }
 }
 

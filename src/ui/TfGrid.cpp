@@ -1,7 +1,7 @@
 // The grid G of the main window: mirroring the core's grid state, its events, its looks.
 #include "ui/TF.h"
 
-#include "core/Busy.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
 #include "edit/EditorKeys.h"
 #include "edit/Entry.h"
@@ -168,7 +168,7 @@ void TF::GSelectCell(int c, int r)
         return;
     }
     // A long loop is changing the sheet: the view goes back to the core's current cell.
-    if (core::IsBusy(app)) {
+    if (sheet::IsBusy(app)) {
         QTimer::singleShot(0, this, [this] { applyCurrentCell(); });
         return;
     }

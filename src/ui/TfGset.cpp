@@ -1,9 +1,10 @@
 #include "ui/TfGset.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "graph/Graph.h"
 #include "platform/Help.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "platform/qt/DialogFlags.h"
 #include "ui/DialogButtons.h"
 #include "ui/RadioGroup.h"
@@ -228,7 +229,7 @@ void TfGset::btGraphClick()
         platform::Message message;
         message.icon = platform::Icon::Error;
         message.text = *problem;
-        m_app.ui().message(message);
+        m_app.dialogs().message(message);
         return;
     }
     if (graphWindow()->showChart() != TfGp::Retry)

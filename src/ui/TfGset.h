@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graph/GraphSettings.h"
+#include "state/GraphSettings.h"
 
 #include <QDialog>
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/Ui.h"
-#include "print/PageLayout.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
+#include "state/PageLayout.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/LineDialogState.h"
+#include "state/LineDialogState.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "ui/TfPrint.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "platform/qt/DialogFlags.h"
 
 #include <QLineEdit>

@@ -1,10 +1,11 @@
 #include "ui/TfPviw.h"
 
 #include "commands/Commands.h"
-#include "core/App.h"
+#include "state/App.h"
 #include "platform/Help.h"
 #include "platform/Printer.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "platform/qt/DialogFlags.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "print/Preview.h"
@@ -317,7 +318,7 @@ void TfPviw::layoutScrollBars()
 
 void TfPviw::btnSetClick()
 {
-    const platform::LayoutAnswer answer = m_app.ui().askPageLayout(
+    const platform::LayoutAnswer answer = m_app.dialogs().askPageLayout(
         m_app.pageLayout, commands::CommandEnabled(m_app, CommandId::Print));
     if (answer == platform::LayoutAnswer::Cancel)
         return;

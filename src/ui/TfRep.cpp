@@ -1,10 +1,10 @@
 #include "ui/TfRep.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "platform/Help.h"
 #include "platform/qt/DialogFlags.h"
 #include "tools/Replace.h"
-#include "tools/ReplaceDialogState.h"
+#include "state/ReplaceDialogState.h"
 #include "ui/HistoryCombo.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/SortDialogState.h"
+#include "state/SortDialogState.h"
 
 #include <QDialog>
 

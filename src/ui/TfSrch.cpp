@@ -1,8 +1,9 @@
 #include "ui/TfSrch.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "platform/Help.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "platform/qt/DialogFlags.h"
 #include "ui/DialogButtons.h"
 #include "ui/HistoryCombo.h"
@@ -165,7 +166,7 @@ void TfSrch::OKBtnClick()
         platform::Message message;
         message.icon = platform::Icon::Warning;
         message.text = *warning;
-        m_app.ui().message(message);
+        m_app.dialogs().message(message);
         return;
     }
     accept();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/SearchDialogState.h"
+#include "state/SearchDialogState.h"
 
 #include <QDialog>
 

@@ -1,6 +1,8 @@
 #include "ui/TfSrchFl.h"
 
-#include "core/App.h"
+#include "files/FileNames.h"
+
+#include "state/App.h"
 #include "platform/FileDialogs.h"
 #include "platform/Help.h"
 #include "platform/qt/DialogFlags.h"
@@ -105,7 +107,8 @@ bool TfSrchFl::ask(tools::FileSearchDialogState& state, QStringList& history)
 void TfSrchFl::btRefClick()
 {
     const QStringList chosen =
-        m_app.fileDialogs().openFiles(QStringLiteral("検索するファイル"), m_state.txDir);
+        m_app.fileDialogs().openFiles(QStringLiteral("検索するファイル"), m_state.txDir,
+                                      QString::fromUtf16(files::SearchFilesFilter));
     if (chosen.isEmpty())
         return;
     m_state.lbFiles.clear();

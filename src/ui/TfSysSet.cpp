@@ -1,6 +1,6 @@
 #include "ui/TfSysSet.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "platform/Help.h"
 #include "platform/qt/DialogFlags.h"
 #include "settings/SystemSettings.h"

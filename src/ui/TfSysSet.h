@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SystemSettingsState.h"
+#include "state/SystemSettingsState.h"
 
 #include <QDialog>
 #include <array>

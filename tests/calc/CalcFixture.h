@@ -1,10 +1,11 @@
 #pragma once
 
 #include "calc/Recalc.h"
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,12 @@ namespace calctest {
 class CalcFixture : public ::testing::Test
 {
 protected:
-    CalcFixture() { core::ResetSheetState(app); }
+    CalcFixture() { files::ResetSheetState(app); }
 
     void setRows(int rows)
     {
         sheet.SheetRows = rows;
-        core::ResizeSheet(app);
+        sheet::ResizeSheet(app);
     }
     /// Stores a cell as typed: formulas and 'texts as they are, numbers after NumberMark,
     /// other texts after TextMark; "" empties the cell. Widens the used area.

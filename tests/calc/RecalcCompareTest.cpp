@@ -201,9 +201,9 @@ struct Recalculation
 {
     explicit Recalculation(const SheetGenerator& g)
     {
-        core::ResetSheetState(app);
+        files::ResetSheetState(app);
         app.sheet.SheetRows = g.rows;
-        core::ResizeSheet(app);
+        sheet::ResizeSheet(app);
     }
     platform::FakePlatform fakes;
     App app{fakes.services()};
@@ -242,7 +242,7 @@ void recalculateBothWays(SheetGenerator& generator, QString (SheetGenerator::*ce
     for (int c = 1; c <= generator.cols; ++c)
         for (int r = 1; r <= generator.rows; ++r)
             fast.app.sheet.CellText[c][r] = (generator.*cellAt)(c, r);
-    core::RescanExtent(fast.app);
+    sheet::RescanExtent(fast.app);
     plain.app.sheet = fast.app.sheet;
     for (int k = 0; k < times; ++k) {
         calc::RecalcAll(fast.app);
@@ -309,7 +309,7 @@ TEST(RecalcCompareTest, ArbitraryFormulaTextsNeitherBreakNorDiffer)
                     text += QString::fromLatin1(pieces[rng() % std::size(pieces)]);
                 fast.app.sheet.CellText[c][r] = rng() % 3 ? text : generator.cell(c, r);
             }
-        core::RescanExtent(fast.app);
+        sheet::RescanExtent(fast.app);
         plain.app.sheet = fast.app.sheet;
         calc::RecalcAll(fast.app);
         calc::RecalcAllPlain(plain.app);

@@ -2,12 +2,13 @@
 
 #include "CliRunner.h"
 #include "TestFiles.h"
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "files/Csv.h"
 #include "files/FileCommands.h"
 #include "files/WorksheetWriter.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -194,9 +195,9 @@ TEST_F(CliTest, ConvertWritesWhatTheWindowShows)
         SCOPED_TRACE(output.join(u' ').toStdString());
         platform::FakePlatform fakes;
         App app{fakes.services()};
-        core::ResetSheetState(app);
+        files::ResetSheetState(app);
         files::OpenFile(app, book);
-        core::RescanExtent(app);
+        sheet::RescanExtent(app);
         app.SaveUnicode = !output.contains(QStringLiteral("--ansi"));
         const QString expected = path(QStringLiteral("expected.") + output[0].section(u'.', 1));
         const int last = app.sheet.LastRow;

@@ -1,10 +1,11 @@
 // The data tools of the real mavix-cli executable: find, extract and replace; pdf and graph.
 #include "CliRunner.h"
 #include "TestFiles.h"
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "files/WorksheetWriter.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <QFile>
 #include <QImage>
@@ -213,7 +214,7 @@ TEST(CliPdfTest, PrintsThePagesWithTheSheetsLayout)
     QTemporaryDir dir;
     platform::FakePlatform fakes;
     App app{fakes.services()};
-    core::ResetSheetState(app);
+    files::ResetSheetState(app);
     for (int r = 1; r <= 5; ++r)
         app.sheet.CellText[1][r] = u"\bcell"_s + QString::number(r);
     app.sheet.CellText[2][1] = u"\t1234"_s;
@@ -222,7 +223,7 @@ TEST(CliPdfTest, PrintsThePagesWithTheSheetsLayout)
     app.pageLayout.txtTop = u"7"_s;
     app.sheet.PageBreaks = {u"4"_s};
     app.sheet.PrintArea = core::CellBlock{1, 1, 2, 3};
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     const QString book = dir.filePath(u"book.mvx"_s);
     ASSERT_TRUE(files::WriteWorksheet(app, book, 1, 2, 1, 5).ok());
 
@@ -272,7 +273,7 @@ TEST(CliGraphTest, DrawsTheSheetsChartAtTheAskedSize)
     QTemporaryDir dir;
     platform::FakePlatform fakes;
     App app{fakes.services()};
-    core::ResetSheetState(app);
+    files::ResetSheetState(app);
     const char16_t* months[] = {u"1月", u"2月", u"3月", u"4月"};
     for (int r = 1; r <= 4; ++r) {
         app.sheet.CellText[1][r] = u"\b"_s + QString::fromUtf16(months[r - 1]);
@@ -284,7 +285,7 @@ TEST(CliGraphTest, DrawsTheSheetsChartAtTheAskedSize)
     app.graph.edRow1 = u"1"_s;
     app.graph.edRow2 = u"4"_s;
     app.graph.cbXclm = 1;
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     const QString book = dir.filePath(u"book.mvx"_s);
     ASSERT_TRUE(files::WriteWorksheet(app, book, 1, 3, 1, 4).ok());
 

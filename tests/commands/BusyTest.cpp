@@ -5,7 +5,7 @@
 #include "edit/EditorKeys.h"
 #include "edit/Entry.h"
 #include "edit/InsertDelete.h"
-#include "edit/InsertDialogState.h"
+#include "state/InsertDialogState.h"
 #include "files/Csv.h"
 
 using namespace Qt::StringLiterals;
@@ -71,13 +71,13 @@ protected:
     static void fill(App& target, int rows)
     {
         target.sheet.SheetRows = std::max(target.sheet.SheetRows, rows);
-        core::ResizeSheet(target);
+        sheet::ResizeSheet(target);
         for (int r = 1; r <= rows; ++r) {
             target.sheet.CellText[1][r] = u"\t"_s + QString::number(r);
             target.sheet.CellText[2][r] = u"=A"_s + QString::number(r) + u"*2"_s;
             target.sheet.CellText[3][r] = u"\b行"_s + QString::number(r);
         }
-        core::RescanExtent(target);
+        sheet::RescanExtent(target);
     }
 
 private:

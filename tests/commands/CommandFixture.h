@@ -2,16 +2,17 @@
 
 #include "commands/Commands.h"
 #include "TestFiles.h"
-#include "core/App.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 /// A fresh sheet with fake services, run through the command table as the window runs it.
 struct CommandSession {
-    CommandSession() { core::ResetSheetState(app); }
+    CommandSession() { files::ResetSheetState(app); }
 
     void run(commands::CommandId id) { commands::RunCommand(app, id); }
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
@@ -29,7 +30,7 @@ struct CommandSession {
     void put(int c, int r, const QString& stored)
     {
         app.sheet.CellText[c][r] = stored;
-        core::RescanExtent(app);
+        sheet::RescanExtent(app);
     }
 
     /// What a user sees last after a command: a help topic, the window closing, a beep, the

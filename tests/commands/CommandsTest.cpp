@@ -1,14 +1,14 @@
 // Every command runs headless through the command table; the table says which may run now.
 #include "CommandFixture.h"
 
-#include "core/Busy.h"
-#include "edit/InsertDialogState.h"
-#include "tools/ColumnDialogState.h"
+#include "sheet/Busy.h"
+#include "state/InsertDialogState.h"
+#include "state/ColumnDialogState.h"
 #include "tools/FileSearch.h"
 #include "tools/Replace.h"
-#include "tools/ReplaceDialogState.h"
-#include "tools/SearchDialogState.h"
-#include "tools/SortDialogState.h"
+#include "state/ReplaceDialogState.h"
+#include "state/SearchDialogState.h"
+#include "state/SortDialogState.h"
 
 #include <functional>
 
@@ -214,7 +214,7 @@ TEST_F(CommandsTest, TypingAndThePickListLeaveOnlyTheHelpMenu)
 TEST_F(CommandsTest, ALongLoopRefusesWhatChangesTheSheetFileOrWindow)
 {
     put(1, 1, u"\bkept"_s);
-    core::BusyGuard busy(app);
+    sheet::BusyGuard busy(app);
     for (const commands::CommandEntry& entry : commands::CommandTable()) {
         SCOPED_TRACE(entry.name ? entry.name : entry.popupName);
         EXPECT_EQ(CommandEnabled(app, entry.id), entry.built && entry.whileBusy);

@@ -1,8 +1,9 @@
-#include "core/App.h"
-#include "core/Display.h"
+#include "state/App.h"
+#include "sheet/Display.h"
 #include "core/NumberFormat.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -74,12 +75,12 @@ TEST(NumberFormatTest, ParsesFormatSpecifications)
 
 class DisplayTest : public ::testing::Test {
 protected:
-    DisplayTest() { core::ResetSheetState(app); }
+    DisplayTest() { files::ResetSheetState(app); }
     void put(int c, int r, const QString& text, double value = 0)
     {
         app.sheet.CellText[c][r] = text;
         app.sheet.CellValue[c][r] = value;
-        core::ShowCell(app, c, r);
+        sheet::ShowCell(app, c, r);
     }
     const QString& shown(int c, int r) const { return app.sheet.GridText[c][r]; }
     platform::FakePlatform fakes;
@@ -120,7 +121,7 @@ TEST_F(DisplayTest, NumbersFormulasAndOtherTexts)
     EXPECT_EQ(shown(1, 3), u"");
     app.sheet.ColFormat[1].comma = -2;
     app.sheet.ColFormat[1].shosu = 2;
-    core::BuildColumnFormat(app, 1);
+    sheet::BuildColumnFormat(app, 1);
     EXPECT_EQ(app.sheet.ColFormat[1].fmt, u"%10.2m");
     put(1, 4, QStringLiteral("\t-1234.5"), -1234.5);
     EXPECT_EQ(shown(1, 4), u"-¥1,234.50");
@@ -134,7 +135,7 @@ TEST_F(DisplayTest, NumbersFormulasAndOtherTexts)
 TEST_F(DisplayTest, BuildColumnFormatSetsWidthAndFormat)
 {
     app.sheet.ColFormat[5] = core::column_type{7, -1, 0, 0, {}, {}, {}, {}};
-    core::BuildColumnFormat(app, 5);
+    sheet::BuildColumnFormat(app, 5);
     EXPECT_EQ(app.sheet.ColFormat[5].shosu, 0);
     EXPECT_EQ(app.sheet.ColFormat[5].fmt, u"%7.0f");
     EXPECT_EQ(app.grid.colWidths[5], 7 * platform::FakeTextMeasure::Unit + 2);
@@ -150,14 +151,14 @@ TEST_F(DisplayTest, HeadingsFollowTheHeadingRow)
     app.sheet.CellText[4][1] = QStringLiteral("=A2");
     app.sheet.CellText[5][1] = QStringLiteral("'007");
     app.sheet.HeadingRow = 1;
-    core::RefreshColumnHeadings(app);
+    sheet::RefreshColumnHeadings(app);
     EXPECT_EQ(app.sheet.GridText[1][0], u"A.");
     EXPECT_EQ(app.sheet.GridText[2][0], u"B.Price");
     EXPECT_EQ(app.sheet.GridText[3][0], u"C.12");
     EXPECT_EQ(app.sheet.GridText[4][0], u"D.=A2");
     EXPECT_EQ(app.sheet.GridText[5][0], u"E.007");
     app.sheet.HeadingRow = 21;
-    core::RefreshColumnHeadings(app);
+    sheet::RefreshColumnHeadings(app);
     EXPECT_EQ(app.sheet.GridText[2][0], u"B");
 }
 
@@ -196,7 +197,7 @@ TEST_F(DisplayTest, CharsThatFitCountsWholeCharacters)
     for (const FitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text.left(8).toStdString() << "... (" << c.text.size()
                                         << ") px " << c.px);
-        EXPECT_EQ(core::CharsThatFit(app, c.text, c.px), c.fit);
+        EXPECT_EQ(sheet::CharsThatFit(app, c.text, c.px), c.fit);
     }
 }
 

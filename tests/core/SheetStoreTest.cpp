@@ -1,8 +1,10 @@
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "sheet/Display.h"
+#include "commands/NewCommand.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,7 @@ namespace {
 
 class SheetStoreTest : public ::testing::Test {
 protected:
-    SheetStoreTest() { core::ResetSheetState(app); }
+    SheetStoreTest() { files::ResetSheetState(app); }
     platform::FakePlatform fakes;
     App app{fakes.services()};
     core::Sheet& sheet = app.sheet;
@@ -32,7 +34,7 @@ TEST_F(SheetStoreTest, FreshSheetHasNewSheetValues)
 TEST_F(SheetStoreTest, RescanExtentCountsLinesButNotPageBreaks)
 {
     sheet.CellLines[4][3][7] = 0x19;
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     EXPECT_EQ(sheet.LastCol, 3);
     EXPECT_EQ(sheet.LastRow, 7);
 
@@ -40,7 +42,7 @@ TEST_F(SheetStoreTest, RescanExtentCountsLinesButNotPageBreaks)
     for (int c = 1; c <= 26; ++c)
         sheet.CellLines[5][c][9] = core::PageBreakMark;
     sheet.PageBreaks = QStringList{QStringLiteral("9")};
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     EXPECT_EQ(sheet.LastCol, 0);
     EXPECT_EQ(sheet.LastRow, 0);
 }
@@ -49,7 +51,7 @@ TEST_F(SheetStoreTest, RescanExtentFindsLowestRowWithinLastCol)
 {
     sheet.CellText[2][5] = QStringLiteral("\bx");
     sheet.CellText[4][3] = QStringLiteral("\bx");
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     EXPECT_EQ(sheet.LastCol, 4);
     EXPECT_EQ(sheet.LastRow, 5);
 }
@@ -62,10 +64,10 @@ TEST_F(SheetStoreTest, ResizeSheetShrinkAndGrowLeavesNewRowsEmpty)
         sheet.CellLines[1][1][r] = 0x10;
     }
     sheet.SheetRows = 10;
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     EXPECT_EQ(app.grid.rowCount, 11);
     sheet.SheetRows = 20;
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     EXPECT_EQ(sheet.CellText[1][10], u"\t1");
     for (int r = 11; r <= 20; ++r) {
         EXPECT_TRUE(sheet.CellText[1][r].isEmpty()) << r;
@@ -77,7 +79,7 @@ TEST_F(SheetStoreTest, ResizeSheetShrinkAndGrowLeavesNewRowsEmpty)
 TEST_F(SheetStoreTest, NewKeepsRowCountAndClears)
 {
     sheet.SheetRows = 100;
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     sheet.CellText[5][50] = QStringLiteral("\bdata");
     sheet.GridText[5][50] = QStringLiteral("data");
     sheet.LastCol = 5;
@@ -86,7 +88,7 @@ TEST_F(SheetStoreTest, NewKeepsRowCountAndClears)
     app.grid.col = 5;
     app.grid.row = 50;
 
-    core::NewCommand(app);
+    commands::NewCommand(app);
 
     EXPECT_EQ(sheet.SheetRows, 100);
     EXPECT_TRUE(sheet.CellText[5][50].isEmpty());
@@ -107,7 +109,7 @@ TEST_F(SheetStoreTest, NewCancelledLeavesSheetUntouched)
     sheet.LastCol = sheet.LastRow = 1;
     sheet.Modified = true;
     fakes.ui.answers.push_back(platform::Answer::Cancel);
-    core::NewCommand(app);
+    commands::NewCommand(app);
     EXPECT_EQ(sheet.CellText[1][1], u"\bkeep");
     EXPECT_TRUE(sheet.Modified);
 }
@@ -115,9 +117,9 @@ TEST_F(SheetStoreTest, NewCancelledLeavesSheetUntouched)
 TEST_F(SheetStoreTest, ClearingLargeSheetShowsProgressPerColumn)
 {
     sheet.SheetRows = 600;
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     fakes.ui.statuses.clear();
-    core::NewSheet(app);
+    files::NewSheet(app);
     QStringList expected{QStringLiteral("初期化中 .. ")};
     for (int c = 1; c <= 26; ++c)
         expected.append(QStringLiteral("初期化中 .. ") + QString::number(c) + QStringLiteral("/26"));
@@ -128,7 +130,7 @@ TEST_F(SheetStoreTest, ClearingLargeSheetShowsProgressPerColumn)
 TEST_F(SheetStoreTest, SmallSheetClearsWithoutProgress)
 {
     fakes.ui.statuses.clear();
-    core::NewSheet(app);
+    files::NewSheet(app);
     EXPECT_EQ(fakes.ui.statuses,
               (QStringList{QStringLiteral("初期化中 .. "), QStringLiteral("初期化完了.")}));
 }
@@ -145,7 +147,7 @@ TEST_F(SheetStoreTest, ClearingDropsCopyMarkerAndPartialKeepsMarksBelow)
     sheet.LastCol = 2;
     sheet.LastRow = 5;
 
-    core::ClearCells(app, false);
+    sheet::ClearCells(app, false);
 
     EXPECT_TRUE(fakes.clipboard.marker().isEmpty());
     EXPECT_EQ(fakes.clipboard.text(), u"1\t2\r\n");

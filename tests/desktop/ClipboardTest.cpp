@@ -1,10 +1,11 @@
 // The real desktop clipboard: between two running programs, and with other programs (xclip).
 #include "calc/Recalc.h"
 #include "commands/Commands.h"
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "platform/qt/QtClipboard.h"
 #include "Waiting.h"
 
@@ -27,7 +28,7 @@ protected:
         services = fakes.services();
         services.clipboard = &clipboard;
         app = std::make_unique<App>(services);
-        core::ResetSheetState(*app);
+        files::ResetSheetState(*app);
     }
     void enter(int c, int r, const QString& text)
     {
@@ -138,7 +139,7 @@ TEST_F(ClipboardTest, TextCopiedByAnotherProgramPastesInWithEitherLineEnd)
         EXPECT_EQ(cell(1, 11), u"\t3");
         EXPECT_EQ(cell(2, 11), u"\t4");
         EXPECT_TRUE(cell(1, 12).isEmpty());
-        core::ClearCells(*app, true);
+        sheet::ClearCells(*app, true);
     }
 }
 

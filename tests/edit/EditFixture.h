@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/SheetOps.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "edit/EditorKeys.h"
 #include "edit/Entry.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace edittest {
 class EditFixture : public ::testing::Test
 {
 protected:
-    EditFixture() { core::ResetSheetState(app); }
+    EditFixture() { files::ResetSheetState(app); }
 
     /// Moves to (c, r), types text as the editor would hold it and presses the key.
     edit::KeyResult type(int c, int r, const QString& text, edit::Key key = edit::Key::Enter,
@@ -38,7 +39,7 @@ protected:
     void setRows(int rows)
     {
         sheet.SheetRows = rows;
-        core::ResizeSheet(app);
+        sheet::ResizeSheet(app);
     }
     /// The stored texts of a column's rows from..to, marks shown as ~ (text) and # (number).
     QString column(int c, int from, int to) const

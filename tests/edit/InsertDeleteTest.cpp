@@ -1,6 +1,6 @@
 #include "edit/EditFixture.h"
 
-#include "core/Display.h"
+#include "sheet/Display.h"
 #include "edit/InsertDelete.h"
 
 namespace {
@@ -14,8 +14,8 @@ protected:
     {
         sheet.CellText[c][r] = t;
         sheet.CellValue[c][r] = core::NumericValue(t);
-        core::ShowCell(app, c, r);
-        core::RescanExtent(app);
+        sheet::ShowCell(app, c, r);
+        sheet::RescanExtent(app);
     }
     void putText(int c, int r, const QString& t) { put(c, r, QChar(core::TextMark) + t); }
     void setBreaks(const QStringList& rows)
@@ -61,7 +61,7 @@ TEST_F(InsertDeleteTest, InsertedColumnShiftsFormulasOfMovedCellsOnly)
     put(1, 1, number(u"4"));
     put(1, 3, QStringLiteral("=C1"));
     sheet.ColFormat[3].wid = 7;
-    core::BuildColumnFormat(app, 3);
+    sheet::BuildColumnFormat(app, 3);
     edit::InsertColumns(app, 2, 1);
     EXPECT_EQ(column(4, 1, 2), u"=B1+C1|=$A1+C1");
     EXPECT_EQ(column(3, 1, 2), u"|");
@@ -192,7 +192,7 @@ TEST_F(InsertDeleteTest, InsertedRowsContinueLinesThatRunThroughBothNeighbours)
         sheet.CellLines[4][c][4] = line; // row 4 has it only in A:B
     for (int r = 3; r <= 8; ++r)
         sheet.CellLines[1][2][r] = line; // vertical line down column B
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     edit::InsertRows(app, 5, 2);
     for (int r = 5; r <= 6; ++r) {
         SCOPED_TRACE(r);
@@ -213,7 +213,7 @@ TEST_F(InsertDeleteTest, InsertedColumnsContinueHorizontalLines)
     for (int c = 1; c <= 4; ++c)
         sheet.CellLines[3][c][2] = line; // top line over A2:D2
     sheet.CellLines[2][1][6] = line;     // right edge of A6 only
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     edit::InsertColumns(app, 2, 2);
     for (int c = 1; c <= 6; ++c)
         EXPECT_EQ(sheet.CellLines[3][c][2], line) << c;
@@ -230,7 +230,7 @@ TEST_F(InsertDeleteTest, DeletedColumnsShiftCellsFormatsAndFormulas)
     sheet.ColFormat[5].wid = 12;
     sheet.ColFormat[2].wid = 4;
     sheet.CellLines[4][5][1] = 0x11;
-    core::BuildColumnFormat(app, 5);
+    sheet::BuildColumnFormat(app, 5);
     edit::DeleteColumns(app, 2, 2);
     EXPECT_EQ(shownRow(1, 1, 5), (QStringList{QStringLiteral("a"), QString(), QString(),
                                               QString(), QString()}));

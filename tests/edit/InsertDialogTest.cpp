@@ -1,7 +1,7 @@
 #include "edit/EditFixture.h"
 
 #include "edit/InsertDelete.h"
-#include "edit/InsertDialogState.h"
+#include "state/InsertDialogState.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(InsertDialogTest, OkChecksTheLimits)
 TEST_F(InsertDialogTest, OkInsertsRowsAtTheCurrentRow)
 {
     sheet.CellText[2][3] = QStringLiteral("\bx");
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     edit::MoveCurrentCell(app, 2, 3);
     fakes.ui.insertDialog = [](Dialog& d) {
         d.optAdd = Dialog::Rows;

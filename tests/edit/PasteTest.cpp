@@ -4,7 +4,7 @@
 
 #include "calc/Recalc.h"
 #include "commands/Commands.h"
-#include "core/Display.h"
+#include "sheet/Display.h"
 #include "edit/Paste.h"
 
 using namespace Qt::StringLiterals;
@@ -211,7 +211,7 @@ TEST_F(PasteTest, ACopyInAnotherRunningProgramIsATextPaste)
         services.clipboard = &fakes.clipboard; // one desktop clipboard for both
         return services;
     }()};
-    core::ResetSheetState(other);
+    files::ResetSheetState(other);
     other.sheet.CellText[1][1] = u"=1+1"_s;
     other.sheet.LastCol = other.sheet.LastRow = 1;
     calc::RecalcAll(other);

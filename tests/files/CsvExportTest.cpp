@@ -1,7 +1,7 @@
 #include "files/CsvFixture.h"
 
 #include "core/Cells.h"
-#include "core/Display.h"
+#include "sheet/Display.h"
 #include "core/Sheet.h"
 #include "files/FileCommands.h"
 #include "files/TextFile.h"
@@ -18,15 +18,15 @@ protected:
         core::Sheet& sheet = app.sheet;
         sheet.CellText[c][r] = files::CsvFieldToCellText(typed);
         sheet.CellValue[c][r] = core::NumericValue(sheet.CellText[c][r]);
-        core::ShowCell(app, c, r);
-        core::RescanExtent(app);
+        sheet::ShowCell(app, c, r);
+        sheet::RescanExtent(app);
     }
     void setColumn(int c, int wid, int align, int comma = -1)
     {
         app.sheet.ColFormat[c].wid = wid;
         app.sheet.ColFormat[c].align = align;
         app.sheet.ColFormat[c].comma = comma;
-        core::BuildColumnFormat(app, c);
+        sheet::BuildColumnFormat(app, c);
     }
     QByteArray csv(int filterIndex)
     {
@@ -64,7 +64,7 @@ TEST_F(CsvExportTest, TextsThatWouldReadBackAsSomethingElseKeepAnApostrophe)
     const QString T = QString(QChar(core::TextMark));
     app.sheet.CellText[4][1] = T + QStringLiteral("=A1");
     app.sheet.CellText[5][1] = T + QStringLiteral("34");
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     EXPECT_EQ(csv(2), utf16(QStringLiteral("''quoted,'=not a formula,'12,'=A1,'34\r\n")));
     files::OpenCsv(app, path(QStringLiteral("out.csv")));
     EXPECT_EQ(text(1, 1), T + QStringLiteral("'quoted"));
@@ -106,7 +106,7 @@ TEST_F(CsvExportTest, ResultsExportPadsNumbersByTheirColumn)
 TEST_F(CsvExportTest, LineBreaksInsideATextAreQuoted)
 {
     app.sheet.CellText[1][1] = QChar(core::TextMark) + QStringLiteral("two\r\nlines");
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     EXPECT_EQ(csv(2), utf16(QStringLiteral("\"two\r\nlines\"\r\n")));
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "TestFiles.h"
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "files/Csv.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -16,7 +17,7 @@
 class CsvFixture : public ::testing::Test
 {
 protected:
-    CsvFixture() { core::ResetSheetState(app); }
+    CsvFixture() { files::ResetSheetState(app); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QString writeFile(const QString& name, const QByteArray& bytes) const

@@ -27,11 +27,11 @@ protected:
     void fillLarge(int rows)
     {
         sheet.SheetRows = rows;
-        core::ResizeSheet(app);
+        sheet::ResizeSheet(app);
         for (int c = 1; c <= 26; ++c)
             for (int r = 1; r <= rows; ++r)
                 sheet.CellText[c][r] = u"\bnew text "_s + QString::number(r);
-        core::RescanExtent(app);
+        sheet::RescanExtent(app);
         sheet.Modified = true;
     }
     /// Whether the process has a file of the test folder open for writing (the temporary

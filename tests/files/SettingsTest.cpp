@@ -1,6 +1,7 @@
-#include "core/App.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "settings/RecentFiles.h"
 #include "settings/Settings.h"
@@ -28,7 +29,7 @@ QByteArray int32s(std::initializer_list<qint32> values)
 
 class SettingsTest : public ::testing::Test {
 protected:
-    SettingsTest() { core::ResetSheetState(app); }
+    SettingsTest() { files::ResetSheetState(app); }
     QVariant stored(const char* name) const
     {
         return fakes.settings.values.value(QString::fromUtf8(name));

@@ -23,9 +23,9 @@ TEST_F(WorksheetCorpusTest, EachFileLoadsOrFailsCleanly)
         SCOPED_TRACE(name.toStdString());
         platform::FakePlatform fakes1;
         App one{fakes1.services()};
-        core::ResetSheetState(one);
+        files::ResetSheetState(one);
         one.sheet.CellText[3][3] = u"\bsentinel"_s;
-        core::RescanExtent(one);
+        sheet::RescanExtent(one);
         // The file name must end in .mvx for the open command; the corpus keeps any name.
         const QString copy = path("copy.mvx");
         QFile::remove(copy);
@@ -45,7 +45,7 @@ TEST_F(WorksheetCorpusTest, EachFileLoadsOrFailsCleanly)
                         .ok());
         platform::FakePlatform fakes2;
         App two{fakes2.services()};
-        core::ResetSheetState(two);
+        files::ResetSheetState(two);
         ASSERT_TRUE(files::OpenWorksheet(two, first));
         ASSERT_TRUE(files::WriteWorksheet(two, second, 1, two.sheet.LastCol, 1,
                                           two.sheet.LastRow)

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "TestFiles.h"
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "files/TextFile.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -16,7 +17,7 @@
 /// A fresh sheet with fake services and a folder for the worksheet files a test writes.
 class WorksheetFixture : public ::testing::Test {
 protected:
-    WorksheetFixture() { core::ResetSheetState(app); }
+    WorksheetFixture() { files::ResetSheetState(app); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QString path(const char* name) const { return path(QString::fromUtf8(name)); }
@@ -46,7 +47,7 @@ protected:
     void put(int c, int r, const QString& stored)
     {
         app.sheet.CellText[c][r] = stored;
-        core::RescanExtent(app);
+        sheet::RescanExtent(app);
     }
     void put(int c, int r, const char16_t* stored) { put(c, r, QString::fromUtf16(stored)); }
     const QString& text(int c, int r) const { return app.sheet.CellText[c][r]; }

@@ -62,7 +62,7 @@ void fillRichSheet(App& app)
 {
     core::Sheet& s = app.sheet;
     s.SheetRows = 60;
-    core::ResizeSheet(app);
+    sheet::ResizeSheet(app);
     s.CellText[1][1] = u"\bName, \"quoted\""_s;
     s.CellText[2][1] = u"\t1,234"_s;
     s.CellText[3][1] = u"=SUM(B1:B40)"_s;
@@ -111,14 +111,14 @@ void fillRichSheet(App& app)
     graph::GraphSettings& g = app.graph;
     g = graph::GraphSettings{2, 3, true, u"100"_s, u"-50"_s, u"2"_s, u"40"_s, u"A,C\r\nB"_s,
                              4, true, false, false};
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
 }
 
 TEST_F(WorksheetReaderTest, RoundTripKeepsCellsLinesSettingsAndStates)
 {
     platform::FakePlatform sourceFakes;
     App source{sourceFakes.services()};
-    core::ResetSheetState(source);
+    files::ResetSheetState(source);
     fillRichSheet(source);
     const QString file = path("rich.mvx");
     ASSERT_TRUE(files::WriteWorksheet(source, file, 1, source.sheet.LastCol, 1,

@@ -69,7 +69,7 @@ TEST_F(WorksheetWriterTest, RuledLinesAsEightDigitsOrZero)
     sheet.CellLines[1][3][3] = 0x7F;
     sheet.CellLines[2][3][3] = 0x01;
     sheet.CellLines[5][1][2] = core::PageBreakMark; // never stored with the lines
-    core::RescanExtent(app);
+    sheet::RescanExtent(app);
     EXPECT_EQ(body(save(1, 3, 1, 3)),
               (QStringList{u"Data"_s, u"\bx,,"_s, u",,"_s, u",,"_s, u"Lines"_s,
                            u"    2,0,00000019,0"_s, u"    3,0,0,7F010000"_s, u"LinesEnd"_s}));

@@ -1,10 +1,11 @@
 // The graph settings dialog's filling and checks, and the chart they describe over the sheet.
 #include "commands/Commands.h"
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
 #include "graph/Graph.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ class GraphTest : public ::testing::Test {
 protected:
     GraphTest()
     {
-        core::ResetSheetState(app);
+        files::ResetSheetState(app);
         const QStringList rows[] = {
             {u"月"_s, u"Sales"_s, u""_s, u"'Total"_s},
             {u"1月"_s, u"1234"_s, u"10"_s, u"=B2+C2"_s},

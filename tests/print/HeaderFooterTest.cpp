@@ -1,9 +1,10 @@
 // The placeholders of header and footer lines.
-#include "core/App.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "sheet/Display.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "print/HeaderFooter.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,9 @@ class HeaderFooterTest : public ::testing::Test {
 protected:
     HeaderFooterTest()
     {
-        core::ResetSheetState(app);
+        files::ResetSheetState(app);
         app.sheet.SheetRows = 12345;
-        core::ResizeSheet(app);
+        sheet::ResizeSheet(app);
         app.grid.col = 1;
         app.grid.row = 1;
         edit::CommitEntry(app, u"1234"_s);

@@ -1,12 +1,13 @@
 // The print area and its indicators, ruled lines on a range, page breaks.
 #include "commands/Commands.h"
-#include "core/App.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "edit/InsertDelete.h"
-#include "platform/fake/FakePlatform.h"
-#include "print/LineDialogState.h"
-#include "print/PageLayout.h"
-#include "print/PageSetup.h"
+#include "fakes/FakePlatform.h"
+#include "state/LineDialogState.h"
+#include "state/PageLayout.h"
+#include "commands/PageLayoutCommand.h"
 #include "print/RuledLines.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using commands::CommandId;
 
 class PrintAreaAndLinesTest : public ::testing::Test {
 protected:
-    PrintAreaAndLinesTest() { core::ResetSheetState(app); }
+    PrintAreaAndLinesTest() { files::ResetSheetState(app); }
     void select(int left, int top, int right, int bottom)
     {
         app.grid.col = left;

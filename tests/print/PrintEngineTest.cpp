@@ -1,11 +1,12 @@
 // Printing through a recording printer: pagination, columns, bands, margins, cell texts and
 // lines, the job's progress and its cancel, and the preview's pages.
 #include "commands/Commands.h"
-#include "core/App.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "sheet/Display.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "print/Preview.h"
 #include "print/PrintEngine.h"
 
@@ -25,9 +26,9 @@ class PrintEngineTest : public ::testing::Test {
 protected:
     PrintEngineTest()
     {
-        core::ResetSheetState(app);
+        files::ResetSheetState(app);
         app.sheet.SheetRows = 400;
-        core::ResizeSheet(app);
+        sheet::ResizeSheet(app);
         app.sheet.FontSize = 10;
         fakes.ui.printDialog = [this](bool preset) {
             presetSelection = preset;
@@ -178,7 +179,7 @@ TEST_F(PrintEngineTest, MarginsCountFromThePaperAndRefuseWhatLeavesNoRoom)
 TEST_F(PrintEngineTest, CellTextsAreCutToTheirColumnAndLinesDrawnButNotPageBreaks)
 {
     app.sheet.ColFormat[1].wid = 4;
-    core::BuildColumnFormat(app, 1);
+    sheet::BuildColumnFormat(app, 1);
     put(1, 1, u"abcdefgh"_s);
     put(1, 2, u"ab"_s);
     put(1, 3, u"あいう"_s);

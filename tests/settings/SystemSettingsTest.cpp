@@ -1,8 +1,8 @@
 // The system settings dialog's rules through its command, with the dialog's controls worked
 // by a script: the design preview, the association, the menu entries and the uninstall.
 #include "commands/Commands.h"
-#include "core/App.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "fakes/FakePlatform.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/XdgDesktop.h"
 #include "settings/SystemSettings.h"

@@ -1,7 +1,7 @@
 // The toolbar editor through its command: the list it opens with, OK and Cancel.
 #include "commands/Commands.h"
-#include "core/App.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "fakes/FakePlatform.h"
 #include "settings/ToolbarEditor.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Column headings and column display formats.
 #include "ToolsFixture.h"
 
-#include "core/Display.h"
-#include "tools/ColumnDialogState.h"
+#include "sheet/Display.h"
+#include "state/ColumnDialogState.h"
 #include "tools/Columns.h"
 
 using namespace Qt::StringLiterals;

@@ -2,9 +2,9 @@
 #include "ToolsFixture.h"
 
 #include "commands/Commands.h"
-#include "core/Busy.h"
+#include "sheet/Busy.h"
 #include "tools/Search.h"
-#include "tools/SearchDialogState.h"
+#include "state/SearchDialogState.h"
 
 using namespace Qt::StringLiterals;
 

@@ -21,14 +21,14 @@ protected:
     {
         platform::FakePlatform otherFakes;
         App other{otherFakes.services()};
-        core::ResetSheetState(other);
+        files::ResetSheetState(other);
         other.sheet.SheetRows = 40;
-        core::ResizeSheet(other);
+        sheet::ResizeSheet(other);
         for (const auto& [pos, text] : cells)
             other.sheet.CellText[pos.col][pos.row] = text;
         other.pageLayout.txtHdr[1] = u"abc in the header"_s;
         other.sheet.CellLines[1][1][1] = 0xAB; // "AB" in the lines section
-        core::RescanExtent(other);
+        sheet::RescanExtent(other);
         const QString path = dir.filePath(QString::fromUtf8(name));
         EXPECT_TRUE(files::WriteWorksheet(other, path, 1, other.sheet.LastCol, 1,
                                           other.sheet.LastRow)

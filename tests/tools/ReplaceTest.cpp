@@ -2,7 +2,7 @@
 #include "ToolsFixture.h"
 
 #include "tools/Replace.h"
-#include "tools/ReplaceDialogState.h"
+#include "state/ReplaceDialogState.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 #include "ToolsFixture.h"
 
 #include "tools/Search.h"
-#include "tools/SearchDialogState.h"
+#include "state/SearchDialogState.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 // Sort: the selection sort's exact result, reached in O(n log n); what moves and what stays.
 #include "ToolsFixture.h"
 
-#include "core/Display.h"
+#include "sheet/Display.h"
 #include "tools/Sort.h"
-#include "tools/SortDialogState.h"
+#include "state/SortDialogState.h"
 
 #include <random>
 
@@ -118,9 +118,9 @@ TEST_F(SortTest, TheFastSortMatchesTheSelectionSortOnRandomSheets)
         App fast{fastFakes.services()};
         App plain{plainFakes.services()};
         for (App* a : {&fast, &plain}) {
-            core::ResetSheetState(*a);
+            files::ResetSheetState(*a);
             a->sheet.SheetRows = rows + 2;
-            core::ResizeSheet(*a);
+            sheet::ResizeSheet(*a);
         }
         for (int r = 1; r <= rows; ++r) {
             const QString key = pool[int(random() % pool.size())];

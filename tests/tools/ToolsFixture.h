@@ -1,23 +1,24 @@
 #pragma once
 
 #include "calc/Recalc.h"
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/SheetOps.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
 /// A sheet filled as the user types it, with fake services.
 class ToolsFixture : public ::testing::Test {
 protected:
-    ToolsFixture() { core::ResetSheetState(app); }
+    ToolsFixture() { files::ResetSheetState(app); }
 
     void setRows(int rows)
     {
         sheet.SheetRows = rows;
-        core::ResizeSheet(app);
+        sheet::ResizeSheet(app);
     }
     /// Enters a text into the cell as typing does, without recalculating.
     void put(int c, int r, const QString& typed)

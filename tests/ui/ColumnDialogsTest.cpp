@@ -58,9 +58,9 @@ protected:
         format.shosu = shosu;
         format.comma = comma;
         format.align = align;
-        core::BuildColumnFormat(app(), c);
+        sheet::BuildColumnFormat(app(), c);
         for (int r = 1; r <= sheet().LastRow; ++r)
-            core::ShowCell(app(), c, r);
+            sheet::ShowCell(app(), c, r);
     }
 };
 

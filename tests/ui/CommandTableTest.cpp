@@ -1,7 +1,7 @@
 // The menus, the popup menu and the toolbar hold every item in its order, with its caption,
 // shortcut and tool tip.
 #include "ModalBoxes.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "commands/CommandTable.h"
 #include "ui/TF.h"
 

@@ -2,11 +2,11 @@
 
 // A shown main window whose editor gets real key and input-method events.
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "ui/EditorLine.h"
 #include "ui/TF.h"
 
@@ -39,14 +39,14 @@ protected:
     void setRows(int rows)
     {
         sheet().SheetRows = rows;
-        core::ResizeSheet(app());
-        core::RefreshHeaders(app());
+        sheet::ResizeSheet(app());
+        sheet::RefreshHeaders(app());
     }
     /// Stores an entry as typing would, without going through the editor.
     void put(int c, int r, const QString& stored)
     {
         sheet().CellText[c][r] = stored;
-        core::ShowCell(app(), c, r);
+        sheet::ShowCell(app(), c, r);
         sheet().LastCol = std::max(sheet().LastCol, c);
         sheet().LastRow = std::max(sheet().LastRow, r);
     }

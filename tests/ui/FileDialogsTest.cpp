@@ -1,8 +1,9 @@
 // The open and save dialogs: filters, the encoding list, the questions before writing, the
 // path handed to the save, and what the dialogs keep between uses.
 #include "ModalScript.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "platform/qt/FileListModel.h"
+#include "files/FileNames.h"
 #include "platform/qt/QtFileDialogs.h"
 
 #include <QAbstractItemView>
@@ -29,13 +30,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/// A save request as the save command makes it.
+platform::SaveRequest saveRequest(const QString& title, const QString& fileName, int filterIndex)
+{
+    return platform::SaveRequest{title, fileName, filterIndex,
+                                 QString::fromUtf16(files::SaveFilter), files::SaveTarget};
+}
+
 TEST(QtNameFiltersTest, PatternsMoveIntoTheCaptionsParentheses)
 {
-    EXPECT_EQ(platform::QtNameFilters(platform::OpenFilter),
+    EXPECT_EQ(platform::QtNameFilters(files::OpenFilter),
               (QStringList{u"MavixのデータとCSVファイル(*.MVX *.CSV)"_s,
                            u"Mavixのデータ(*.MVX)"_s, u"CSVファイル(*.CSV)"_s,
                            u"すべてのファイル(*)"_s}));
-    EXPECT_EQ(platform::QtNameFilters(platform::SaveFilter),
+    EXPECT_EQ(platform::QtNameFilters(files::SaveFilter),
               (QStringList{u"Mavixのデータ (*.MVX)"_s, u"計算式 (*.CSV)"_s,
                            u"計算結果 (*.CSV)"_s, u"テキスト形式 (*.TXT)"_s}));
     // A caption without its patterns gets them.
@@ -146,7 +154,7 @@ TEST_F(FileDialogsTest, OpenListsByFilterIgnoringCaseAndWantsAnExistingFile)
             return true;
         },
     });
-    const std::optional<QString> chosen = dialogs.openFile(u"開く"_s);
+    const std::optional<QString> chosen = dialogs.openFile(u"開く"_s, QString::fromUtf16(files::OpenFilter));
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(title, u"開く");
     ASSERT_TRUE(chosen);
@@ -187,7 +195,7 @@ TEST_F(FileDialogsTest, EnterWithTheCompletionListOpenLeavesNoListBehind)
             return true;
         },
     });
-    const std::optional<QString> chosen = dialogs.openFile(u"開く"_s);
+    const std::optional<QString> chosen = dialogs.openFile(u"開く"_s, QString::fromUtf16(files::OpenFilter));
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(listShown);
     ASSERT_TRUE(chosen);
@@ -209,9 +217,10 @@ TEST_F(FileDialogsTest, DetailListShowsJapaneseSizesTypesAndDatesInFull)
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder"_s));
     // The open dialog and the file search's chooser (参照).
     const std::pair<const char*, std::function<bool()>> dialogCases[] = {
-        {"open", [this] { return dialogs.openFile(u"開く"_s).has_value(); }},
+        {"open", [this] { return dialogs.openFile(u"開く"_s, QString::fromUtf16(files::OpenFilter)).has_value(); }},
         {"file search",
-         [this] { return !dialogs.openFiles(u"ファイル検索"_s, dir.path()).isEmpty(); }},
+         [this] { return !dialogs.openFiles(u"ファイル検索"_s, dir.path(),
+                                                  QString::fromUtf16(files::SearchFilesFilter)).isEmpty(); }},
     };
     for (const auto& [name, run] : dialogCases) {
         SCOPED_TRACE(name);
@@ -290,7 +299,7 @@ TEST_F(FileDialogsTest, OpenCancelledGivesNothingAndHelpShowsItsTopic)
             return true;
         },
     });
-    EXPECT_FALSE(dialogs.openFile(u"追加読み込み"_s));
+    EXPECT_FALSE(dialogs.openFile(u"追加読み込み"_s, QString::fromUtf16(files::OpenFilter)));
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(name, u"追加読み込み");
     EXPECT_EQ(help.calls, QStringList{u"context:412"_s});
@@ -331,10 +340,10 @@ TEST_F(FileDialogsTest, SaveOffersTheFourFiltersAndTheEncodingList)
         },
     });
     const auto choice = dialogs.saveFile(
-        platform::SaveRequest{u"全範囲の保存"_s, dir.filePath(u"book"_s), 2});
+        saveRequest(u"全範囲の保存"_s, dir.filePath(u"book"_s), 2));
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(seen.title, u"全範囲の保存");
-    EXPECT_EQ(seen.filters, platform::QtNameFilters(platform::SaveFilter));
+    EXPECT_EQ(seen.filters, platform::QtNameFilters(files::SaveFilter));
     EXPECT_EQ(seen.filter, u"計算式 (*.CSV)");
     EXPECT_EQ(seen.name, u"book");
     EXPECT_EQ(seen.encodings, (QStringList{u"Unicode"_s, u"ANSI(Shift-JIS)"_s}));
@@ -387,7 +396,7 @@ TEST_F(FileDialogsTest, OverwriteNeedsAYesAndTheDialogKeepsItsEncoding)
         answer(QMessageBox::Yes),
     });
     const auto choice =
-        dialogs.saveFile(platform::SaveRequest{u"保存"_s, dir.filePath(u"x"_s), 1});
+        dialogs.saveFile(saveRequest(u"保存"_s, dir.filePath(u"x"_s), 1));
     EXPECT_TRUE(first.finished());
     EXPECT_EQ(questions, (QStringList{u"old.MVX は既に存在します。\n上書きしますか？"_s,
                                       u"old.MVX は既に存在します。\n上書きしますか？"_s}));
@@ -409,7 +418,7 @@ TEST_F(FileDialogsTest, OverwriteNeedsAYesAndTheDialogKeepsItsEncoding)
         },
         answer(QMessageBox::Yes),
     });
-    const auto again = dialogs.saveFile(platform::SaveRequest{u"保存"_s, QString(), 0});
+    const auto again = dialogs.saveFile(saveRequest(u"保存"_s, QString(), 0));
     EXPECT_TRUE(second.finished());
     EXPECT_EQ(encoding, u"ANSI(Shift-JIS)");
     EXPECT_EQ(filter, u"Mavixのデータ (*.MVX)");
@@ -427,7 +436,7 @@ TEST_F(FileDialogsTest, OverwriteNeedsAYesAndTheDialogKeepsItsEncoding)
         },
         answer(QMessageBox::Yes),
     });
-    const auto results = dialogs.saveFile(platform::SaveRequest{u"保存"_s, QString(), 3});
+    const auto results = dialogs.saveFile(saveRequest(u"保存"_s, QString(), 3));
     EXPECT_TRUE(third.finished());
     EXPECT_EQ(questions, QStringList{u"UPPER.CSV は既に存在します。\n上書きしますか？"_s});
     ASSERT_TRUE(results);
@@ -446,7 +455,7 @@ TEST_F(FileDialogsTest, SaveCancelledAndItsHelp)
             return true;
         },
     });
-    EXPECT_FALSE(dialogs.saveFile(platform::SaveRequest{u"保存"_s, QString(), 4}));
+    EXPECT_FALSE(dialogs.saveFile(saveRequest(u"保存"_s, QString(), 4)));
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(help.calls, QStringList{u"context:18"_s});
     EXPECT_EQ(returns, 1);

@@ -2,11 +2,11 @@
 // save and save as, seen in the caption, the menu items, the grid and the message boxes.
 #include "ModalBoxes.h"
 #include "TestFiles.h"
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
-#include "core/SheetOps.h"
+#include "sheet/SheetOps.h"
 #include "files/WorksheetWriter.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "ui/TF.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "core/App.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "fakes/FakePlatform.h"
 #include "ui/TF.h"
 
 #include <QAbstractItemModel>

@@ -1,8 +1,9 @@
-#include "core/App.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "platform/qt/QtTextMeasure.h"
-#include "core/FontCommand.h"
+#include "commands/FontCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ protected:
         services = fakes.services();
         services.measure = &measure;
         app = std::make_unique<App>(services);
-        core::ResetSheetState(*app);
+        files::ResetSheetState(*app);
         before = app->settings.gridFont;
         before.size = 11;
         fakes.ui.statuses.clear();
@@ -30,7 +31,7 @@ protected:
 TEST_F(FontCommandTest, TheSameFontChangesNothingAndWritesNoMessage)
 {
     const auto widths = app->grid.colWidths;
-    EXPECT_FALSE(core::ChangeGridFont(*app, before, before));
+    EXPECT_FALSE(commands::ChangeGridFont(*app, before, before));
     EXPECT_EQ(fakes.ui.statuses, QStringList{QString()});
     EXPECT_EQ(app->sheet.FontSize, 0);
     EXPECT_EQ(app->grid.colWidths, widths);
@@ -43,7 +44,7 @@ TEST_F(FontCommandTest, ANewSizeReLaysTheColumnsAndNamesTheFont)
     const int oldHeight = app->grid.rowHeight;
     platform::FontSpec chosen = before;
     chosen.size = 20;
-    EXPECT_TRUE(core::ChangeGridFont(*app, before, chosen));
+    EXPECT_TRUE(commands::ChangeGridFont(*app, before, chosen));
     EXPECT_EQ(app->sheet.FontSize, 20);
     EXPECT_EQ(measure.font().pointSize(), 20);
     EXPECT_GT(app->grid.colWidths[1], oldWidth);
@@ -57,7 +58,7 @@ TEST_F(FontCommandTest, AStyleChangeAloneCountsAsAChange)
 {
     platform::FontSpec chosen = before;
     chosen.bold = true;
-    EXPECT_TRUE(core::ChangeGridFont(*app, before, chosen));
+    EXPECT_TRUE(commands::ChangeGridFont(*app, before, chosen));
     EXPECT_TRUE(app->settings.gridFont.bold);
     EXPECT_TRUE(measure.font().bold());
     EXPECT_EQ(fakes.ui.lastStatus(), u"フォントを ＭＳ ゴシック 11ポイントに変更しました.");

@@ -1,8 +1,9 @@
 // What the grid paints: ruled lines of every style and colour, page-break marks, the grid's
 // own separator lines, and the three drawing styles.
-#include "core/Display.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "sheet/Display.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "print/Lines.h"
 #include "ui/TF.h"
@@ -38,7 +39,7 @@ protected:
         window = std::make_unique<ui::TF>(*app);
         window->resize(800, 500);
         if (!activate)
-            core::ResetSheetState(window->app());
+            files::ResetSheetState(window->app());
         else
             window->show();
         // A shown window: offscreen or not, the viewport then has its real size.
@@ -189,7 +190,7 @@ TEST_F(GridPaintTest, SheetWithLinesOfSeveralStylesAndColours)
     sheet().CellValue[3][3] = 1234567;
     sheet().LastCol = 8;
     sheet().LastRow = 11;
-    core::ShowAllCells(app);
+    sheet::ShowAllCells(app);
     const QImage image = window->grid()->grab().toImage();
     keepShot(image, "grid-lines.png");
     // Spot checks: the first style's column and the page break row carry their lines.
@@ -204,8 +205,8 @@ TEST_F(GridPaintTest, AYenSignTakesOneCharacterSoTheDigitsEndWhereOtherNumbersEn
     App& app = window->app();
     // Column A shows Yen amounts, column B the same numbers with separators only.
     sheet().ColFormat[1].comma = -2;
-    core::BuildColumnFormat(app, 1);
-    core::BuildColumnFormat(app, 2);
+    sheet::BuildColumnFormat(app, 1);
+    sheet::BuildColumnFormat(app, 2);
     struct Case {
         double value;
         QString yen; // the display text, as files and the clipboard carry it
@@ -221,7 +222,7 @@ TEST_F(GridPaintTest, AYenSignTakesOneCharacterSoTheDigitsEndWhereOtherNumbersEn
         }
     sheet().LastCol = 2;
     sheet().LastRow = 4;
-    core::ShowAllCells(app);
+    sheet::ShowAllCells(app);
     const QImage image = grab();
     keepShot(window->grid()->grab().toImage(), "grid-yen.png");
     for (int r = 2; r <= 4; ++r) {
@@ -242,7 +243,7 @@ TEST_F(GridPaintTest, ThreeGridStylesLookDifferentAndOtherValuesAreThemed)
     sheet().CellText[1][1] = QStringLiteral("\bA1");
     sheet().LastCol = 1;
     sheet().LastRow = 1;
-    core::ShowAllCells(window->app());
+    sheet::ShowAllCells(window->app());
     std::vector<QImage> looks;
     for (int style : {0, 1, 2, 5}) {
         window->app().settings.GridStyle = style;

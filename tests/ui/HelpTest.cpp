@@ -1,5 +1,5 @@
 // Every keyword and context number the program asks for opens a topic shipped with it.
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "ui/HelpTopics.h"
 #include "ui/HelpWindow.h"
 #include "ui/TF.h"

@@ -1,7 +1,7 @@
 // A window started with --hidden comes back: through its tray icon, and through a second
 // start of the program, which asks the hidden one over its local server.
 #include "ModalBoxes.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "ui/HiddenStart.h"
 #include "ui/TF.h"
 

@@ -1,10 +1,10 @@
 // Start-up, activation, closing, wheel scrolling, the current cell and the status bar.
 #include "ModalBoxes.h"
-#include "core/Busy.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "ui/EditorLine.h"
 #include "ui/Startup.h"
 #include "ui/TF.h"
@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, ClosingDuringALongLoopWaitsForItsEnd)
     window->show();
     App& app = window->app();
     {
-        core::BusyGuard busy(app);
+        sheet::BusyGuard busy(app);
         EXPECT_FALSE(window->close());
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(panel(*window, 1), u"処理が終わってから終了します.");
@@ -328,8 +328,8 @@ protected:
         window->show();
         App& app = window->app();
         app.sheet.SheetRows = 100;
-        core::ResizeSheet(app);
-        core::RefreshHeaders(app);
+        sheet::ResizeSheet(app);
+        sheet::RefreshHeaders(app);
         QTest::qWait(10);
     }
     QTableView* grid() { return window->grid(); }

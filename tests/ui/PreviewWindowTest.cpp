@@ -305,7 +305,7 @@ TEST_F(PreviewWindowTest, ThePrintButtonClosesThePreviewAndPrints)
     app().sheet.PrintArea = core::CellBlock{1, 2, 1, 2};
     bool closedByPrint = false;
     preview([&](ui::TfPviw* d) {
-        app().ui().showStatus(QString());
+        app().window().showStatus(QString());
         d->btnPrint->click();
         closedByPrint = !d->isVisible();
     });

@@ -3,7 +3,7 @@
 #include "DialogWindowFixture.h"
 #include "PrintFile.h"
 #include "platform/qt/QtPrinter.h"
-#include "core/Busy.h"
+#include "sheet/Busy.h"
 #include "ui/TfPrint.h"
 
 #include <QComboBox>
@@ -124,7 +124,7 @@ TEST_F(PrintWindowTest, TheAbortButtonStopsTheJob)
     EXPECT_TRUE(shown.startsWith(u"ページ 1 : A1～A"));
     EXPECT_EQ(aborting, u"      印字中断処理中...");
     EXPECT_FALSE(window->findChild<ui::TfPrint*>()->isVisible());
-    EXPECT_FALSE(core::IsBusy(app()));
+    EXPECT_FALSE(sheet::IsBusy(app()));
     EXPECT_EQ(window->findChild<QLabel*>(u"Info.Panel1"_s)->text(), u"印刷終了.");
     EXPECT_FALSE(QFile::exists(pdf)) << "a stopped job leaves no file";
 }

@@ -1,10 +1,11 @@
 // Print jobs of the real printer: pages printed into a PDF file, looked at through poppler's
 // pdftoppm and pdftotext (what lies inside each column), and where a finished or stopped
 // job goes, into a PDF file or to a print queue.
-#include "core/App.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "sheet/Display.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "print/PrintEngine.h"
@@ -29,17 +30,17 @@ protected:
         services.measure = &measure;
         services.printer = &printer;
         app = std::make_unique<App>(services);
-        core::ResetSheetState(*app);
+        files::ResetSheetState(*app);
         app->sheet.SheetRows = 400;
-        core::ResizeSheet(*app);
+        sheet::ResizeSheet(*app);
         app->sheet.FontSize = 10;
-        core::ApplyFont(*app);
+        sheet::ApplyFont(*app);
         printer.setPdfOutput(pdf);
     }
     void put(int c, int r, const QString& stored)
     {
         app->sheet.CellText[c][r] = stored;
-        core::ShowCell(*app, c, r);
+        sheet::ShowCell(*app, c, r);
         app->sheet.LastCol = std::max(app->sheet.LastCol, c);
         app->sheet.LastRow = std::max(app->sheet.LastRow, r);
     }
@@ -174,7 +175,7 @@ TEST_F(PrintedPageTest, YenAmountsEndWhereOtherNumbersEnd)
     // Column A shows Yen amounts, column C the same numbers with separators only; B is
     // empty.
     app->sheet.ColFormat[1].comma = -2;
-    core::BuildColumnFormat(*app, 1);
+    sheet::BuildColumnFormat(*app, 1);
     const QList<double> values = {12, -1234, 1234567};
     for (int r = 1; r <= values.size(); ++r)
         for (const int c : {1, 3}) {

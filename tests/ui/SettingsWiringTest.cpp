@@ -1,8 +1,8 @@
 // The main window reads the user settings when it is made and writes them when it closes:
 // geometry, grid font, toolbar, wheel, design and the recent-file menu.
 #include "ModalBoxes.h"
-#include "core/App.h"
-#include "platform/fake/FakePlatform.h"
+#include "state/App.h"
+#include "fakes/FakePlatform.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "ui/Startup.h"
 #include "ui/TF.h"

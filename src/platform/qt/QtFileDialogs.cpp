@@ -1,6 +1,5 @@
 #include "platform/qt/QtFileDialogs.h"
 
-#include "files/FileNames.h"
 #include "platform/Help.h"
 #include "platform/qt/DialogFlags.h"
 #include "platform/qt/FileListModel.h"
@@ -40,6 +39,14 @@ void prepare(QFileDialog& dialog, const QString& title, const QString& fileName)
         dialog.selectFile(info.fileName());
 }
 
+/// The dialog's types; a dialog that already has them keeps the type last chosen.
+void setTypes(QFileDialog& dialog, const QString& filter)
+{
+    const QStringList types = QtNameFilters(filter);
+    if (dialog.nameFilters() != types)
+        dialog.setNameFilters(types);
+}
+
 /// A completion list that was open when Enter accepted the name outlives the dialog and
 /// keeps the keyboard from the main window.
 void closeCompletions(QFileDialog& dialog)
@@ -64,8 +71,6 @@ public:
         setOption(QFileDialog::DontConfirmOverwrite);
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
-        setNameFilters(QtNameFilters(SaveFilter));
-        setDefaultSuffix(QStringLiteral("MVX"));
 
         m_encoding = new QComboBox(this);
         m_encoding->setObjectName(QStringLiteral("cbEncoding"));
@@ -88,13 +93,15 @@ public:
         return int(nameFilters().indexOf(selectedNameFilter())) + 1;
     }
 
+    /// The path a save of the chosen name and type writes.
+    std::function<QString(const QString&, int)> targetOf;
+
     QString target() const
     {
         const QStringList chosen = selectedFiles();
         if (chosen.isEmpty())
             return QString();
-        return files::ExistingSpelling(
-            files::PathWithExtension(chosen.first(), files::SaveExtension(filterIndex())));
+        return targetOf ? targetOf(chosen.first(), filterIndex()) : chosen.first();
     }
 
 protected:
@@ -190,7 +197,6 @@ QFileDialog& QtFileDialogs::openDialog()
         UseFileListModel(*m_open);
         m_open->setAcceptMode(QFileDialog::AcceptOpen);
         m_open->setFileMode(QFileDialog::ExistingFile);
-        m_open->setNameFilters(QtNameFilters(OpenFilter));
         // Window-modal: the help window stays usable while the dialog is open.
         m_open->setWindowModality(Qt::WindowModal);
         addHelpButton(*m_open, OpenHelpContext);
@@ -219,16 +225,16 @@ QFileDialog& QtFileDialogs::pictureDialog()
         UseFileListModel(*m_picture);
         m_picture->setAcceptMode(QFileDialog::AcceptSave);
         m_picture->setFileMode(QFileDialog::AnyFile);
-        m_picture->setNameFilters(QtNameFilters(PictureFilter));
         m_picture->setWindowTitle(QStringLiteral("名前を付けて保存"));
         m_picture->setWindowModality(Qt::WindowModal);
     }
     return *m_picture;
 }
 
-std::optional<QString> QtFileDialogs::openFile(const QString& title)
+std::optional<QString> QtFileDialogs::openFile(const QString& title, const QString& filter)
 {
     QFileDialog& dialog = openDialog();
+    setTypes(dialog, filter);
     prepare(dialog, title, QString());
     const bool accepted = dialog.exec() == QDialog::Accepted;
     closeCompletions(dialog);
@@ -240,17 +246,15 @@ std::optional<QString> QtFileDialogs::openFile(const QString& title)
     return files.first();
 }
 
-QStringList QtFileDialogs::openFiles(const QString& title, const QString& folder)
+QStringList QtFileDialogs::openFiles(const QString& title, const QString& folder,
+                                     const QString& filter)
 {
     QFileDialog dialog(m_parent, title, folder);
     SetDialogFlags(dialog);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     UseFileListModel(dialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters({QStringLiteral("MavixのデータとCSVファイル(*.MVX *.mvx *.CSV *.csv)"),
-                           QStringLiteral("Mavixのデータ(*.MVX *.mvx)"),
-                           QStringLiteral("CSVファイル(*.CSV *.csv)"),
-                           QStringLiteral("すべてのファイル(*)")});
+    dialog.setNameFilters(QtNameFilters(filter));
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (m_returned)
         m_returned();
@@ -260,8 +264,11 @@ QStringList QtFileDialogs::openFiles(const QString& title, const QString& folder
 std::optional<SaveChoice> QtFileDialogs::saveFile(const SaveRequest& request)
 {
     auto& dialog = static_cast<SaveDialog&>(saveDialog());
+    setTypes(dialog, request.filter);
+    dialog.targetOf = request.target;
     const QStringList filters = dialog.nameFilters();
-    dialog.selectNameFilter(filters.value(std::clamp(request.filterIndex, 1, 4) - 1));
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
     prepare(dialog, request.title, request.fileName);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     closeCompletions(dialog);
@@ -276,9 +283,10 @@ std::optional<SaveChoice> QtFileDialogs::saveFile(const SaveRequest& request)
     return choice;
 }
 
-std::optional<QString> QtFileDialogs::savePicture(const QString& fileName)
+std::optional<QString> QtFileDialogs::savePicture(const QString& fileName, const QString& filter)
 {
     QFileDialog& dialog = pictureDialog();
+    setTypes(dialog, filter);
     // It opens over the graph window, which returns to itself afterwards.
     if (QWidget* over = QApplication::activeWindow(); over && over != &dialog)
         dialog.setParent(over, dialog.windowFlags());

@@ -13,20 +13,9 @@ namespace platform {
 
 class Help;
 
-/// The open dialog's filter, in the "caption|patterns|caption|patterns" form.
-inline constexpr char16_t OpenFilter[] =
-    u"MavixのデータとCSVファイル(*.MVX;*.CSV)|*.MVX;*.CSV|Mavixのデータ(*.MVX)|*.MVX|"
-    u"CSVファイル(*.CSV)|*.CSV|すべてのファイル(*.*)|*.*";
-/// The save dialog's filter; its filter index 1..4 is the SaveChoice's.
-inline constexpr char16_t SaveFilter[] =
-    u"Mavixのデータ (*.MVX)|*.MVX|計算式 (*.CSV)|*.CSV|計算結果 (*.CSV)|*.CSV|"
-    u"テキスト形式 (*.TXT)|*.TXT";
 /// The save dialog's encoding list: "Unicode" (UTF-16) first, then the ANSI code page.
 inline constexpr char16_t EncodingUnicode[] = u"Unicode";
 inline constexpr char16_t EncodingAnsi[] = u"ANSI(Shift-JIS)";
-/// The graph window's save-picture dialog's filter.
-inline constexpr char16_t PictureFilter[] =
-    u"ビットマップ (*.bmp)|*.bmp|すべてのファイル|*.*";
 constexpr int OpenHelpContext = 412;
 constexpr int SaveHelpContext = 18;
 
@@ -48,10 +37,11 @@ public:
     /// window counts as activated again).
     void setOwner(QWidget* parent, std::function<void()> returned = {});
 
-    std::optional<QString> openFile(const QString& title) override;
+    std::optional<QString> openFile(const QString& title, const QString& filter) override;
     std::optional<SaveChoice> saveFile(const SaveRequest& request) override;
-    QStringList openFiles(const QString& title, const QString& folder) override;
-    std::optional<QString> savePicture(const QString& fileName) override;
+    QStringList openFiles(const QString& title, const QString& folder,
+                          const QString& filter) override;
+    std::optional<QString> savePicture(const QString& fileName, const QString& filter) override;
 
 private:
     QFileDialog& openDialog();

@@ -3,11 +3,12 @@
 // until its standard input ends.
 #include "calc/Recalc.h"
 #include "commands/Commands.h"
-#include "core/App.h"
-#include "core/Display.h"
-#include "core/SheetOps.h"
+#include "state/App.h"
+#include "sheet/Display.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "platform/qt/QtClipboard.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ int main(int argc, char** argv)
     platform::Services services = fakes.services();
     services.clipboard = &clipboard;
     App app(services);
-    core::ResetSheetState(app);
+    files::ResetSheetState(app);
     const QStringList entries = QApplication::arguments().mid(1);
     for (int c = 1; c <= entries.size(); ++c) {
         app.grid.col = c;

@@ -4,7 +4,7 @@
 
 struct App;
 
-namespace core {
+namespace sheet {
 
 /// Held while a long loop lets window messages run. Guards nest: the first shows the busy
 /// cursor, the last to end takes it away. While one is held, commands that change the sheet,
@@ -29,4 +29,4 @@ bool IsBusy(const App& app);
 /// The status text of something refused while a long loop runs.
 QString BusyRefusal();
 
-} // namespace core
+} // namespace sheet

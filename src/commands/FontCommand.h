@@ -4,7 +4,7 @@
 
 struct App;
 
-namespace core {
+namespace commands {
 
 /// The font command: the font dialog over the grid font, then ChangeGridFont.
 void FontCommand(App& app);
@@ -14,4 +14,4 @@ void FontCommand(App& app);
 /// Returns whether the font changed.
 bool ChangeGridFont(App& app, const platform::FontSpec& before, const platform::FontSpec& chosen);
 
-} // namespace core
+} // namespace commands

@@ -1,4 +1,4 @@
-#include "core/App.h"
+#include "state/App.h"
 
 #include <QUuid>
 

@@ -1,19 +1,21 @@
-#include "core/SheetOps.h"
+#include "sheet/SheetOps.h"
 
-#include "core/App.h"
-#include "core/Busy.h"
+#include "state/App.h"
+#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "core/Display.h"
+#include "sheet/Display.h"
 #include "edit/Undo.h"
 #include "files/Access.h"
 #include "platform/Clipboard.h"
 #include "platform/FileHold.h"
-#include "platform/Ui.h"
+#include "platform/Window.h"
 #include "print/PrintArea.h"
 
 #include <algorithm>
 
-namespace core {
+namespace sheet {
+
+using namespace core;
 
 void ResizeSheet(App& app)
 {
@@ -30,7 +32,7 @@ void ResizeSheet(App& app)
             sheet.CellLines[p][c].resize(rows, 0);
     }
     app.grid.rowCount = sheet.SheetRows + 1;
-    app.ui().gridChanged(platform::GridChange::Layout);
+    app.window().gridChanged(platform::GridChange::Layout);
     // As a grid does when its rows shrink: nothing the view points at stays below the end.
     GridState& g = app.grid;
     const int last = std::max(1, sheet.SheetRows);
@@ -44,7 +46,7 @@ void ResizeSheet(App& app)
         || g.selection.right < g.col)
         g.selection = CellBlock{g.col, g.col, g.row, g.row};
     if (g.row != before.row || g.selection != before.selection || g.topRow != before.topRow)
-        app.ui().gridChanged(platform::GridChange::CurrentCell);
+        app.window().gridChanged(platform::GridChange::CurrentCell);
     // Copied rows that are gone are forgotten, as the paste would forget them.
     CellBlock& source = sheet.CopySource;
     if (source.top > sheet.SheetRows || source.bottom > sheet.SheetRows) {
@@ -68,7 +70,7 @@ void ClearCells(App& app, bool full)
         }
         if (rows > 500)
             ShowStatus(app, QStringLiteral("初期化中 .. ") + QString::number(c) + QStringLiteral("/26"));
-        app.ui().processEvents();
+        app.window().processEvents();
     }
     for (const QString& entry : sheet.PageBreaks) {
         bool ok = false;
@@ -90,66 +92,9 @@ void ClearCells(App& app, bool full)
         app.grid.col = 1;
         app.grid.row = 1;
         app.grid.selection = CellBlock{1, 1, 1, 1};
-        app.ui().gridChanged(platform::GridChange::CurrentCell);
+        app.window().gridChanged(platform::GridChange::CurrentCell);
     }
-    app.ui().gridChanged(platform::GridChange::Cells);
-}
-
-void NewSheet(App& app)
-{
-    ShowStatus(app, QStringLiteral("初期化中 .. "));
-    BusyGuard busy(app);
-    ClearCells(app, true);
-    ResetSheetState(app);
-    print::ShowPrintArea(app, false);
-    app.pageLayout.txtTop = QStringLiteral("1");
-    busy.end();
-    ShowStatus(app, QStringLiteral("初期化完了."));
-    app.ui().setWindowTitle(QStringLiteral("Mavix - [新規]"));
-    ShowCellName(app);
-    app.sheet.ReadOnly = false;
-    app.SaveUnicode = true;
-    files::ReleaseFile(app);
-}
-
-void NewCommand(App& app)
-{
-    platform::Message question;
-    question.icon = platform::Icon::Warning;
-    question.text = QStringLiteral("全データを消去してもよろしいですか");
-    question.buttons = platform::Buttons::OkCancel;
-    if (app.ui().message(question) != platform::Answer::Cancel)
-        NewSheet(app);
-}
-
-void ResetSheetState(App& app)
-{
-    Sheet& sheet = app.sheet;
-    sheet.FileName.clear();
-    sheet.SheetRows = app.grid.rowCount - 1;
-    sheet.SheetCols = MaxCols;
-    sheet.LastCol = 0;
-    sheet.LastRow = 0;
-    sheet.Modified = false;
-    sheet.HeadingRow = 0;
-    app.ui().resetStatusBarHeight();
-    column_type first;
-    first.wid = 10;
-    first.shosu = 0;
-    first.comma = -1;
-    first.align = 0;
-    first.fmt = QStringLiteral("%10.0n");
-    first.yen = sheet.ColFormat[1].yen;
-    first.uleft = sheet.ColFormat[1].uleft;
-    first.uright = sheet.ColFormat[1].uright;
-    for (int c = 1; c <= MaxCols; ++c)
-        sheet.ColFormat[c] = first;
-    ApplyFont(app);
-    print::ResetHeaderBoxes(app);
-    app.pageLayout.printAreaLabel.clear();
-    app.graph.cbXclm = 0;
-    edit::SaveUndo(app, 0, 0);
-    RefreshHeaders(app);
+    app.window().gridChanged(platform::GridChange::Cells);
 }
 
 void RescanExtent(App& app)
@@ -174,4 +119,4 @@ void RescanExtent(App& app)
             }
 }
 
-} // namespace core
+} // namespace sheet

@@ -1,9 +1,11 @@
-#include "core/Busy.h"
+#include "sheet/Busy.h"
 
-#include "core/App.h"
-#include "core/Display.h"
+#include "state/App.h"
+#include "sheet/Display.h"
 
-namespace core {
+namespace sheet {
+
+using namespace core;
 
 BusyGuard::BusyGuard(App& app)
     : m_app(app)
@@ -31,4 +33,4 @@ QString BusyRefusal()
     return QStringLiteral("処理中のため実行できません.");
 }
 
-} // namespace core
+} // namespace sheet

@@ -1,15 +1,17 @@
-#include "core/Display.h"
+#include "sheet/Display.h"
 
-#include "core/App.h"
+#include "state/App.h"
 #include "core/Cells.h"
 #include "core/NumberFormat.h"
 #include "platform/TextMeasure.h"
-#include "platform/Ui.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace core {
+namespace sheet {
+
+using namespace core;
 
 namespace {
 
@@ -110,7 +112,7 @@ void ShowAllCells(App& app)
             if (all || isFormula(sheet.CellText[c][r]))
                 showCellWith(app, c, r, format);
     }
-    app.ui().gridChanged(platform::GridChange::Cells);
+    app.window().gridChanged(platform::GridChange::Cells);
 }
 
 void AlignText(App& app, int c, int r, const QString& text)
@@ -177,7 +179,7 @@ void SetColumnWidth(App& app, int c)
         app.grid.defaultColWidth = px;
     else
         app.grid.colWidths[std::size_t(c)] = px;
-    app.ui().gridChanged(platform::GridChange::Layout);
+    app.window().gridChanged(platform::GridChange::Layout);
 }
 
 void BuildColumnFormat(App& app, int c)
@@ -202,7 +204,7 @@ void RefreshColumnHeadings(App& app)
         }
         sheet.GridText[c][0] = heading;
     }
-    app.ui().gridChanged(platform::GridChange::Cells);
+    app.window().gridChanged(platform::GridChange::Cells);
 }
 
 void RefreshHeaders(App& app)
@@ -211,7 +213,7 @@ void RefreshHeaders(App& app)
     Sheet& sheet = app.sheet;
     for (int r = 1; r <= sheet.SheetRows; ++r)
         sheet.GridText[0][r] = QString::number(r).rightJustified(5, u' ');
-    app.ui().gridChanged(platform::GridChange::Cells);
+    app.window().gridChanged(platform::GridChange::Cells);
 }
 
 void ApplyFont(App& app)
@@ -222,22 +224,22 @@ void ApplyFont(App& app)
     app.grid.rowHeight = app.measure().textHeight(QStringLiteral("p")) + 2;
     for (int c = -1; c <= MaxCols; ++c)
         SetColumnWidth(app, c);
-    app.ui().gridChanged(platform::GridChange::Layout);
+    app.window().gridChanged(platform::GridChange::Layout);
 }
 
 void SetBusy(App& app, bool on)
 {
-    app.ui().setBusy(on);
+    app.window().setBusy(on);
 }
 
 void ShowStatus(App& app, const QString& text)
 {
-    app.ui().showStatus(text);
+    app.window().showStatus(text);
 }
 
 void ShowCellName(App& app)
 {
-    app.ui().showCellNamePanel(CellName(app.grid.col, app.grid.row));
+    app.window().showCellNamePanel(CellName(app.grid.col, app.grid.row));
 }
 
-} // namespace core
+} // namespace sheet

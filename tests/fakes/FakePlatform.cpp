@@ -1,8 +1,8 @@
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include "tools/FileSearch.h"
-#include "settings/SystemSettingsState.h"
-#include "tools/SearchDialogState.h"
+#include "state/SystemSettingsState.h"
+#include "state/SearchDialogState.h"
 
 #include "core/WideChar.h"
 
@@ -165,17 +165,7 @@ QStringList FakeUi::messageTexts() const
 
 int FakeTextMeasure::textPixels(const QString& text) const
 {
-    int units = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            units += 2;
-            ++i;
-            continue;
-        }
-        units += core::IsWideChar(ch.unicode()) ? 2 : 1;
-    }
-    return units * Unit;
+    return core::WidthUnits(text) * Unit;
 }
 
 void FakeClipboard::setText(const QString& text)
@@ -280,7 +270,8 @@ LinkTarget FakeShell::linkTarget(const QString& name, QString& program)
     return found->first;
 }
 
-QStringList FakeFileDialogs::openFiles(const QString& title, const QString& folder)
+QStringList FakeFileDialogs::openFiles(const QString& title, const QString& folder,
+                                       const QString&)
 {
     openTitles.append(title);
     openFilesFolders.append(folder);
@@ -327,7 +318,7 @@ bool FakeDesktop::removeMenuEntry(const QString& folder, const QString& name)
     return QFile::remove(file) || !QFileInfo::exists(file);
 }
 
-std::optional<QString> FakeFileDialogs::openFile(const QString& title)
+std::optional<QString> FakeFileDialogs::openFile(const QString& title, const QString&)
 {
     openTitles.append(title);
     if (openAnswers.empty())
@@ -337,7 +328,7 @@ std::optional<QString> FakeFileDialogs::openFile(const QString& title)
     return answer;
 }
 
-std::optional<QString> FakeFileDialogs::savePicture(const QString& fileName)
+std::optional<QString> FakeFileDialogs::savePicture(const QString& fileName, const QString&)
 {
     pictureNames.append(fileName);
     if (pictureAnswers.empty())

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "core/GridState.h"
+#include "state/GridState.h"
 #include "core/Sheet.h"
-#include "edit/ClearRows.h"
-#include "edit/InsertDialogState.h"
-#include "graph/GraphSettings.h"
+#include "state/ClearDialogState.h"
+#include "state/InsertDialogState.h"
+#include "state/GraphSettings.h"
 #include "platform/Services.h"
-#include "print/LineDialogState.h"
-#include "print/PageLayout.h"
-#include "print/PrintState.h"
-#include "settings/SystemSettingsState.h"
-#include "settings/UserSettings.h"
-#include "tools/ColumnDialogState.h"
-#include "tools/FileSearch.h"
-#include "tools/ReplaceDialogState.h"
-#include "tools/SearchDialogState.h"
-#include "tools/SortDialogState.h"
+#include "state/LineDialogState.h"
+#include "state/PageLayout.h"
+#include "state/PrintState.h"
+#include "state/SystemSettingsState.h"
+#include "state/UserSettings.h"
+#include "state/ColumnDialogState.h"
+#include "state/FileSearchDialogState.h"
+#include "state/ReplaceDialogState.h"
+#include "state/SearchDialogState.h"
+#include "state/SortDialogState.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -51,7 +51,7 @@ struct App {
     /// File version of the last worksheet read; an appended file without a version line
     /// keeps it.
     double FileVersion = 2.0;
-    /// Long loops running now, one inside the other (core::BusyGuard).
+    /// Long loops running now, one inside the other (sheet::BusyGuard).
     int BusyDepth = 0;
     /// An extraction is running; the search command then sets ExtractStop to end it.
     bool ExtractBusy = false;
@@ -64,7 +64,8 @@ struct App {
 
     platform::Services services;
 
-    platform::Ui& ui() const { return *services.ui; }
+    platform::Dialogs& dialogs() const { return *services.dialogs; }
+    platform::Window& window() const { return *services.window; }
     platform::TextMeasure& measure() const { return *services.measure; }
     platform::Clipboard& clipboard() const { return *services.clipboard; }
     platform::FileHold& fileHold() const { return *services.fileHold; }

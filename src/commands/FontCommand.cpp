@@ -1,16 +1,16 @@
-#include "core/FontCommand.h"
+#include "commands/FontCommand.h"
 
-#include "core/App.h"
-#include "core/Display.h"
-#include "platform/Ui.h"
+#include "state/App.h"
+#include "sheet/Display.h"
+#include "platform/Dialogs.h"
 
-namespace core {
+namespace commands {
 
 void FontCommand(App& app)
 {
     platform::FontSpec before = app.settings.gridFont;
     before.size = app.sheet.FontSize;
-    const std::optional<platform::FontSpec> chosen = app.ui().askGridFont(before);
+    const std::optional<platform::FontSpec> chosen = app.dialogs().askGridFont(before);
     if (chosen)
         ChangeGridFont(app, before, *chosen);
 }
@@ -20,15 +20,15 @@ bool ChangeGridFont(App& app, const platform::FontSpec& before, const platform::
     platform::FontSpec& font = app.settings.gridFont;
     font.bold = chosen.bold;
     font.italic = chosen.italic;
-    ShowStatus(app, QString());
+    sheet::ShowStatus(app, QString());
     if (chosen == before)
         return false;
     font.name = chosen.name;
     app.sheet.FontSize = chosen.size;
-    ApplyFont(app);
-    ShowStatus(app, QStringLiteral("フォントを ") + chosen.name + u' ' + QString::number(chosen.size)
+    sheet::ApplyFont(app);
+    sheet::ShowStatus(app, QStringLiteral("フォントを ") + chosen.name + u' ' + QString::number(chosen.size)
                         + QStringLiteral("ポイントに変更しました."));
     return true;
 }
 
-} // namespace core
+} // namespace commands

@@ -10,7 +10,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 #include "platform/TextMeasure.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 
 #include <QMap>
 #include <QStringList>
@@ -23,7 +24,7 @@ namespace platform {
 
 /// Records what commands show; answers message boxes from a script (default: the first
 /// button, OK or Yes) and dialogs through their functions (default: cancelled).
-class FakeUi : public Ui {
+class FakeUi : public CancelledDialogs, public Window {
 public:
     Answer message(const Message& message) override;
     bool askInsertDialog(edit::InsertDialogState& state) override;
@@ -251,10 +252,11 @@ public:
 /// Answers file dialogs from a script; an empty script cancels.
 class FakeFileDialogs : public FileDialogs {
 public:
-    std::optional<QString> openFile(const QString& title) override;
+    std::optional<QString> openFile(const QString& title, const QString& filter) override;
     std::optional<SaveChoice> saveFile(const SaveRequest& request) override;
-    QStringList openFiles(const QString& title, const QString& folder) override;
-    std::optional<QString> savePicture(const QString& fileName) override;
+    QStringList openFiles(const QString& title, const QString& folder,
+                          const QString& filter) override;
+    std::optional<QString> savePicture(const QString& fileName, const QString& filter) override;
     std::deque<std::optional<QString>> openAnswers;
     /// Answers of the several-files dialog, front first; none: cancelled.
     std::deque<QStringList> openFilesAnswers;
@@ -316,8 +318,8 @@ struct FakePlatform {
     FakeDesktop desktop;
     Services services()
     {
-        return Services{&ui,   &measure, &clipboard,   &fileHold, &settings,
-                        &help, &shell,   &fileDialogs, &printer, &desktop};
+        return Services{&ui,   &ui,    &measure,     &clipboard, &fileHold, &settings,
+                        &help, &shell, &fileDialogs, &printer,   &desktop};
     }
 };
 

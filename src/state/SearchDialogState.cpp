@@ -1,4 +1,4 @@
-#include "tools/SearchDialogState.h"
+#include "state/SearchDialogState.h"
 
 namespace tools {
 

@@ -54,18 +54,11 @@ struct Message {
 /// How the page layout dialog closed.
 enum class LayoutAnswer { Cancel, Ok, Print };
 
-/// What of the grid a command changed, so the view knows what to re-read.
-enum class GridChange {
-    Cells,       // display strings (and headings / row numbers)
-    Layout,      // row count, column widths, row height, font
-    CurrentCell, // current cell, selection or top row
-};
-
-/// What a command may ask of the window: message boxes, the dialogs over their state, the
-/// status bar, the busy cursor.
-class Ui {
+/// What a command may ask the user: message boxes and the dialogs over their states. Each
+/// dialog edits its state and says how it closed.
+class Dialogs {
 public:
-    virtual ~Ui() = default;
+    virtual ~Dialogs() = default;
     virtual Answer message(const Message& message) = 0;
     /// The insert/delete dialog over its state (the use its tag names); true when closed
     /// with OK. Its OK button refuses counts that edit::CheckInsertDialog warns about.
@@ -107,10 +100,6 @@ public:
     virtual settings::SysSetClose showSystemSettings(settings::SystemSettingsState& state) = 0;
     /// The about box.
     virtual void showAbout() = 0;
-    /// The toolbar shows the buttons of ButtonVisible (button 15 never).
-    virtual void ApplyToolbarButtons() = 0;
-    /// The grid's drawing style: 0 classic, 1 gradient, any other the desktop's own.
-    virtual void ApplyGridDesign(int style) = 0;
     /// The graph settings dialog over the graph settings, kept however it closes. Its グラフ
     /// button checks them with graph::CheckGraphSettings and shows the graph window, which
     /// returns to the dialog through its retry button and closes both otherwise.
@@ -119,42 +108,46 @@ public:
     /// `selection`), and the printer choice. nullopt when cancelled, otherwise whether the
     /// selection was chosen.
     virtual std::optional<bool> askPrint(bool selection) = 0;
-    /// The progress dialog of a print job, shown without being modal; its abort button
-    /// sets App::printing.CancelRequested.
-    virtual void showPrintProgress(bool shown) = 0;
-    virtual void setPrintProgress(const QString& text) = 0;
     /// The print preview window over App::printing.preview, prepared; modal.
     virtual void showPreview() = 0;
-    /// Closes the main window, which asks the close question first.
-    virtual void closeWindow() = 0;
-    /// The message panel (panel 1) of the status bar.
-    virtual void showStatus(const QString& text) = 0;
-    /// The cell-name panel (panel 0) of the status bar.
-    virtual void showCellNamePanel(const QString& text) = 0;
-    /// The busy state begins or ends (the outermost core::BusyGuard): the busy cursor, and
-    /// commands refused meanwhile.
-    virtual void setBusy(bool on) = 0;
-    /// Lets pending window messages run (repaint, input) during a long loop.
-    virtual void processEvents() = 0;
-    virtual void beep() = 0;
-    virtual void gridChanged(GridChange change) = 0;
-    /// The undo menu item's caption (the popup item keeps its own).
-    virtual void setUndoCaption(const QString& caption) = 0;
-    virtual void setWindowTitle(const QString& title) = 0;
-    /// The print-area toolbar button and menu check: on, or off (indeterminate look).
-    virtual void setPrintAreaIndicator(bool on) = 0;
-    /// Status bar height from its font (new sheet state).
-    virtual void resetStatusBarHeight() = 0;
-    /// The recent-file items of the file menu ("&n path"), hidden when the list is empty.
-    virtual void setRecentFiles(const QStringList& paths) = 0;
-    /// Enters or leaves the editor's typing mode (the core has set App::InputMode).
-    virtual void setTypingMode(bool on) = 0;
-    /// Enters or leaves pick-list mode (the core has set App::InputMode); leaving hides the
-    /// list and gives the focus back to the editor.
-    virtual void setPickListMode(bool on) = 0;
-    /// The in-place editor's text, as typed so far.
-    virtual QString editorText() const = 0;
-    virtual void setEditorText(const QString& text) = 0;
+};
+
+/// Dialogs where nobody answers: every dialog is cancelled, every message box takes its
+/// Cancel or No button (OK when it has only that). Batch runs and tests extend it.
+class CancelledDialogs : public Dialogs {
+public:
+    Answer message(const Message& message) override
+    {
+        switch (message.buttons) {
+        case Buttons::Ok: return Answer::Ok;
+        case Buttons::YesNo: return Answer::No;
+        case Buttons::OkCancel:
+        case Buttons::YesNoCancel:
+        case Buttons::YesCancel: return Answer::Cancel;
+        }
+        return Answer::Cancel;
+    }
+    bool askInsertDialog(edit::InsertDialogState&) override { return false; }
+    std::optional<FontSpec> askGridFont(const FontSpec&) override { return std::nullopt; }
+    bool askSearchDialog(tools::SearchDialogState&, QStringList&) override { return false; }
+    void showReplaceDialog(tools::ReplaceDialogState&) override {}
+    bool askSortDialog(tools::SortDialogState&) override { return false; }
+    bool askHeadingDialog(tools::HeadingDialogState&) override { return false; }
+    bool askColumnFormatDialog(tools::ColumnFormatDialogState&) override { return false; }
+    bool askLineDialog(print::LineDialogState&) override { return false; }
+    LayoutAnswer askPageLayout(print::PageLayout&, bool) override { return LayoutAnswer::Cancel; }
+    bool askClearDialog(edit::ClearDialogState&) override { return false; }
+    bool askRowCount(int&) override { return false; }
+    bool askFileSearch(tools::FileSearchDialogState&, QStringList&) override { return false; }
+    bool askToolbarEditor(settings::ToolbarEditorState&) override { return false; }
+    settings::SysSetClose showSystemSettings(settings::SystemSettingsState&) override
+    {
+        return settings::SysSetClose{}; // the first value: Cancel
+    }
+    void showAbout() override {}
+    void showGraphSettings(graph::GraphSettings&) override {}
+    std::optional<bool> askPrint(bool) override { return std::nullopt; }
+    void showPreview() override {}
 };
 
 } // namespace platform

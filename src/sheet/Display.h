@@ -10,7 +10,7 @@
 
 struct App;
 
-namespace core {
+namespace sheet {
 
 /// Writes the display text of cell (c, r) into the grid strings.
 void ShowCell(App& app, int c, int r);
@@ -26,7 +26,7 @@ public:
 
 private:
     const App& m_app;
-    std::array<std::optional<NumberFormat>, MaxCols + 1> m_formats;
+    std::array<std::optional<core::NumberFormat>, core::MaxCols + 1> m_formats;
     QString m_text;
 };
 
@@ -47,11 +47,11 @@ void RefreshHeaders(App& app);
 /// Applies the grid font: measurement, row height, all column widths, repaint.
 void ApplyFont(App& app);
 
-/// The busy cursor on or off; core::BusyGuard calls it as the outermost long loop starts
+/// The busy cursor on or off; sheet::BusyGuard calls it as the outermost long loop starts
 /// and ends.
 void SetBusy(App& app, bool on);
 void ShowStatus(App& app, const QString& text);
 /// Panel 0 shows the current cell's name.
 void ShowCellName(App& app);
 
-} // namespace core
+} // namespace sheet

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tools {
+
+/// The file search dialog's controls; they keep their values for the whole run.
+struct FileSearchDialogState {
+    QString txDir;       // folder of the chosen files, with a trailing separator
+    QStringList lbFiles; // file names without folder
+    QString cbStr;
+    int optCase = 1; // 0 letter case counts, 1 ignored
+};
+
+} // namespace tools
