@@ -4,12 +4,9 @@
 #include "sheet/Busy.h"
 #include "core/Cells.h"
 #include "sheet/Display.h"
-#include "edit/Undo.h"
-#include "files/Access.h"
 #include "platform/Clipboard.h"
 #include "platform/FileHold.h"
 #include "platform/Window.h"
-#include "print/PrintArea.h"
 
 #include <algorithm>
 
