@@ -89,7 +89,7 @@ void BM_PrintPage_Recording(benchmark::State& state)
         print::PrintPage(b.app, b.fakes.printer, b.fakes.printer, layout, top, 3, bottom, false);
     }
     state.counters["rows"] = bottom - top + 1;
-    state.counters["columns"] = layout.range.lastCol;
+    state.counters["columns"] = layout.range.right;
 }
 BENCHMARK(BM_PrintPage_Recording)->Unit(benchmark::kMicrosecond);
 

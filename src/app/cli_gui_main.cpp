@@ -70,7 +70,7 @@ int runPdf(const QStringList& args, QTextStream& err)
         err << "mavix-cli: " << positional[0] << " has no print area\n";
         return 1;
     }
-    print::PrintRange range;
+    core::CellBlock range;
     if (!print::PrintRangeOf(app, area, range)) {
         err << "印字データがありません\n";
         return 1;

@@ -10,26 +10,26 @@ namespace calc {
 std::size_t CriteriaCache::KeyHash::operator()(const Key& key) const noexcept
 {
     std::size_t seed = qHash(key.text);
-    seed = qHashMulti(seed, key.range.firstCol, key.range.lastCol, key.range.firstRow,
-                      key.range.lastRow);
+    seed = qHashMulti(seed, key.range.left, key.range.right, key.range.top,
+                      key.range.bottom);
     return seed;
 }
 
 CriteriaCache::CriteriaCache(const core::Sheet& sheet) : m_sheet(sheet) {}
 
-CriteriaCache::Entry* CriteriaCache::find(const CellArea& range, QStringView criterionText)
+CriteriaCache::Entry* CriteriaCache::find(const core::CellBlock& range, QStringView criterionText)
 {
     const auto it = m_index.find(Key{range, criterionText});
     return it == m_index.end() ? nullptr : &m_entries[it->second];
 }
 
-void CriteriaCache::add(const CellArea& range, QStringView criterionText, Criterion criterion,
+void CriteriaCache::add(const core::CellBlock& range, QStringView criterionText, Criterion criterion,
                          int count, int skipped)
 {
     Entry entry{range, std::move(criterion), count, skipped, {}};
     if (skipped > 0) {
         m_tracking = true;
-        for (int c = range.firstCol; c <= range.lastCol; ++c)
+        for (int c = range.left; c <= range.right; ++c)
             entry.seen[std::size_t(c)] = int(m_done[std::size_t(c)].size());
     }
     m_index.emplace(Key{range, criterionText}, m_entries.size());
@@ -38,14 +38,14 @@ void CriteriaCache::add(const CellArea& range, QStringView criterionText, Criter
 
 int CriteriaCache::count(Entry& entry, const Evaluator& evaluator)
 {
-    const CellArea& range = entry.range;
-    for (int c = range.firstCol; c <= range.lastCol && entry.skipped > 0; ++c) {
+    const core::CellBlock& range = entry.range;
+    for (int c = range.left; c <= range.right && entry.skipped > 0; ++c) {
         const std::vector<int>& done = m_done[std::size_t(c)];
         int& seen = entry.seen[std::size_t(c)];
         for (; seen < int(done.size()); ++seen) {
             const int r = done[std::size_t(seen)];
-            if (r < range.firstRow || r > range.lastRow ||
-                !evaluator.ComparesNumber(range.firstCol, c, r, entry.criterion))
+            if (r < range.top || r > range.bottom ||
+                !evaluator.ComparesNumber(range.left, c, r, entry.criterion))
                 continue;
             --entry.skipped;
             if (NumberMatches(entry.criterion.code, m_sheet.CellValue[c][r],
@@ -56,7 +56,7 @@ int CriteriaCache::count(Entry& entry, const Evaluator& evaluator)
     return entry.count;
 }
 
-const CriteriaCache::SumEntry* CriteriaCache::findSum(const CellArea& criteria,
+const CriteriaCache::SumEntry* CriteriaCache::findSum(const core::CellBlock& criteria,
                                                       QStringView callText)
 {
     const auto it = m_sumIndex.find(Key{criteria, callText});
@@ -71,12 +71,12 @@ const CriteriaCache::SumEntry* CriteriaCache::findSum(const CellArea& criteria,
         int& seen = entry.seen[std::size_t(c)];
         for (; seen < int(done.size()); ++seen) {
             const int r = done[std::size_t(seen)];
-            if (r >= entry.rows.firstRow && r <= entry.rows.lastRow)
+            if (r >= entry.rows.top && r <= entry.rows.bottom)
                 return false;
         }
         return true;
     };
-    for (int c = entry.rows.firstCol; c <= entry.rows.lastCol; ++c)
+    for (int c = entry.rows.left; c <= entry.rows.right; ++c)
         if (!stillHolds(c))
             return nullptr;
     for (int c = entry.firstSumCol; c <= entry.lastSumCol; ++c)
@@ -101,12 +101,12 @@ void CriteriaCache::storeSum(QStringView callText, SumEntry entry)
     m_sums.push_back(std::move(entry));
 }
 
-CellArea CriteriaCache::pendingBlock(const CellArea& range) const
+core::CellBlock CriteriaCache::pendingBlock(const core::CellBlock& range) const
 {
     // Only formulas of the used area are ever pending.
-    CellArea block = range;
-    block.lastCol = std::min(block.lastCol, std::max(m_sheet.LastCol, block.firstCol));
-    block.lastRow = std::min(block.lastRow, std::max(m_sheet.LastRow, block.firstRow));
+    core::CellBlock block = range;
+    block.right = std::min(block.right, std::max(m_sheet.LastCol, block.left));
+    block.bottom = std::min(block.bottom, std::max(m_sheet.LastRow, block.top));
     return block;
 }
 

@@ -24,21 +24,21 @@ class CriteriaCache
 public:
     struct SumEntry
     {
-        CellArea criteria; // as written, before whole rows or columns are filled in
-        CellArea rows;     // the rows and the criteria columns scanned
+        core::CellBlock criteria; // as written, before whole rows or columns are filled in
+        core::CellBlock rows;     // the rows and the criteria columns scanned
         int firstSumCol = 0;
         int lastSumCol = 0;
         int end = 0; // scan position after the call's ")"
         double total = 0;
         std::optional<core::CellPos> waitingOn;
-        std::optional<CellArea> skipped;
+        std::optional<core::CellBlock> skipped;
         int skippedCells = 0;
         std::array<int, core::MaxCols + 1> seen{};
     };
 
     struct Entry
     {
-        CellArea range;
+        core::CellBlock range;
         Criterion criterion;
         int count = 0;
         int skipped = 0; // pending cells the count skipped
@@ -50,18 +50,18 @@ public:
 
     /// The entry of a range and a criterion text (quotes included), if there is one.
     /// The text must stay valid for the whole recalculation.
-    Entry* find(const CellArea& range, QStringView criterionText);
-    void add(const CellArea& range, QStringView criterionText, Criterion criterion, int count,
+    Entry* find(const core::CellBlock& range, QStringView criterionText);
+    void add(const core::CellBlock& range, QStringView criterionText, Criterion criterion, int count,
              int skipped);
     /// The entry's count with every cell done so far.
     int count(Entry& entry, const Evaluator& evaluator);
     /// The kept SUMIF of criteria range and call text, if it still holds.
-    const SumEntry* findSum(const CellArea& criteria, QStringView callText);
+    const SumEntry* findSum(const core::CellBlock& criteria, QStringView callText);
     /// Keeps (or replaces) the result of a SUMIF.
     void storeSum(QStringView callText, SumEntry entry);
 
     /// A block holding every pending cell of a range.
-    CellArea pendingBlock(const CellArea& range) const;
+    core::CellBlock pendingBlock(const core::CellBlock& range) const;
 
     /// Formula cell (c, r) is done.
     void cellDone(int c, int r)
@@ -73,14 +73,14 @@ public:
 private:
     struct Key
     {
-        CellArea range;
+        core::CellBlock range;
         QStringView text;
         bool operator==(const Key& other) const
         {
-            return range.firstCol == other.range.firstCol &&
-                   range.lastCol == other.range.lastCol &&
-                   range.firstRow == other.range.firstRow &&
-                   range.lastRow == other.range.lastRow && text == other.text;
+            return range.left == other.range.left &&
+                   range.right == other.range.right &&
+                   range.top == other.range.top &&
+                   range.bottom == other.range.bottom && text == other.text;
         }
     };
     struct KeyHash

@@ -273,13 +273,13 @@ void Evaluator::notePendingSkipped(int c, int r)
 {
     ++m_skippedCells;
     if (!m_skipped) {
-        m_skipped = CellArea{c, r, c, r};
+        m_skipped = core::CellBlock{c, c, r, r};
         return;
     }
-    m_skipped->firstCol = std::min(m_skipped->firstCol, c);
-    m_skipped->lastCol = std::max(m_skipped->lastCol, c);
-    m_skipped->firstRow = std::min(m_skipped->firstRow, r);
-    m_skipped->lastRow = std::max(m_skipped->lastRow, r);
+    m_skipped->left = std::min(m_skipped->left, c);
+    m_skipped->right = std::max(m_skipped->right, c);
+    m_skipped->top = std::min(m_skipped->top, r);
+    m_skipped->bottom = std::max(m_skipped->bottom, r);
 }
 
 void Evaluator::pushReference()
@@ -290,7 +290,7 @@ void Evaluator::pushReference()
         setError(errSyntax);
         return;
     }
-    const int col = current() - u'A' + 1;
+    const int col = core::ColumnOfLetter(current());
     ++ScanPos;
     if (current() == u'$')
         ++ScanPos;

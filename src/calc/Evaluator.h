@@ -82,14 +82,6 @@ bool NumberMatches(int code, double x, double v);
 /// still differ (ア, あ and ｱ are three texts).
 QString FoldText(QStringView text);
 
-/// A block of cells: columns firstCol..lastCol, rows firstRow..lastRow.
-struct CellArea
-{
-    int firstCol = 0;
-    int firstRow = 0;
-    int lastCol = 0;
-    int lastRow = 0;
-};
 
 /// Evaluates formula texts against a sheet: one left-to-right scan with a value stack and an
 /// operator stack. One instance serves a whole recalculation; each evaluation starts afresh.
@@ -107,7 +99,7 @@ public:
     const std::optional<core::CellPos>& waitingOn() const { return m_waitingOn; }
     /// For each criterion scan of the last evaluation that skipped pending cells, a block
     /// holding those cells. Its result depends on nothing else pending.
-    const std::vector<CellArea>& pendingAreas() const { return m_pendingAreas; }
+    const std::vector<core::CellBlock>& pendingAreas() const { return m_pendingAreas; }
     /// Whether the outcome of the last evaluation can depend on the skipped cells: a count
     /// that skipped them went into an operation that fails for some of the values it can
     /// still take, or a SUMIF skipped them. Otherwise the evaluation, when it waits or fails
@@ -125,7 +117,7 @@ public:
     bool ComparesNumber(int firstColumn, int col, int row, const Criterion& criterion) const;
 
 private:
-    using Range = CellArea;
+    using Range = core::CellBlock;
     static constexpr int StackSlots = 21;
     static constexpr int StackLimit = 20;
 
@@ -189,8 +181,8 @@ private:
     const core::Sheet& m_sheet;
     const QCollator& m_collator;
     std::optional<core::CellPos> m_waitingOn;
-    std::vector<CellArea> m_pendingAreas;
-    std::optional<CellArea> m_skipped; // pending cells skipped by the current criterion scan
+    std::vector<core::CellBlock> m_pendingAreas;
+    std::optional<core::CellBlock> m_skipped; // pending cells skipped by the current criterion scan
     int m_skippedCells = 0;
     bool m_usesSkipped = false;
     CriteriaCache* m_cache = nullptr;

@@ -117,13 +117,13 @@ int Evaluator::ParseFunctionCall(char16_t firstLetter)
 void Evaluator::rangeFunction(int number, Range range)
 {
     if (number != 6) {
-        if (range.firstCol == 0) {
-            range.firstCol = 1;
-            range.lastCol = core::MaxCols;
+        if (range.left == 0) {
+            range.left = 1;
+            range.right = core::MaxCols;
         }
-        if (range.firstRow == 0) {
-            range.firstRow = 1;
-            range.lastRow = m_sheet.SheetRows;
+        if (range.top == 0) {
+            range.top = 1;
+            range.bottom = m_sheet.SheetRows;
         }
     }
     double value = 0;
@@ -247,7 +247,7 @@ bool Evaluator::parseEndpoint(int& col, int& row)
     if (current() == u'$')
         ++ScanPos;
     if (core::IsAsciiUpper(current())) {
-        col = current() - u'A' + 1;
+        col = core::ColumnOfLetter(current());
         ++ScanPos;
         if (current() == u',')
             return true;
@@ -272,13 +272,13 @@ bool Evaluator::parseEndpoint(int& col, int& row)
 
 bool Evaluator::parseRange(Range& range)
 {
-    if (!parseEndpoint(range.firstCol, range.firstRow))
+    if (!parseEndpoint(range.left, range.top))
         return false;
     if (!expect(u':'))
         return false;
-    if (!parseEndpoint(range.lastCol, range.lastRow))
+    if (!parseEndpoint(range.right, range.bottom))
         return false;
-    if (range.firstCol == 0 && range.lastRow == 0) {
+    if (range.left == 0 && range.bottom == 0) {
         setError(errSyntax);
         return false;
     }
@@ -287,9 +287,9 @@ bool Evaluator::parseRange(Range& range)
 
 bool Evaluator::checkRange(const Range& range)
 {
-    if (range.firstCol > range.lastCol || range.firstRow > range.lastRow ||
-        (range.firstCol == 0) != (range.lastCol == 0) ||
-        (range.firstRow == 0) != (range.lastRow == 0)) {
+    if (range.left > range.right || range.top > range.bottom ||
+        (range.left == 0) != (range.right == 0) ||
+        (range.top == 0) != (range.bottom == 0)) {
         setError(errRange);
         return false;
     }
@@ -405,10 +405,10 @@ int Evaluator::MatchCount(int firstColumn, int lastColumn, int row, Criterion& c
 double Evaluator::sumRange(const Range& range)
 {
     double total = 0;
-    for (int c = range.firstCol; c <= range.lastCol; ++c) {
+    for (int c = range.left; c <= range.right; ++c) {
         const auto& kinds = m_sheet.CellKind[c];
         const auto& values = m_sheet.CellValue[c];
-        for (int r = range.firstRow; r <= range.lastRow; ++r) {
+        for (int r = range.top; r <= range.bottom; ++r) {
             if (kinds[r] == core::kindPending) {
                 waitFor(c, r);
                 return 0;
@@ -422,8 +422,8 @@ double Evaluator::sumRange(const Range& range)
 double Evaluator::countRange(const Range& range, bool all) const
 {
     int count = 0;
-    for (int c = range.firstCol; c <= range.lastCol; ++c)
-        for (int r = range.firstRow; r <= range.lastRow; ++r) {
+    for (int c = range.left; c <= range.right; ++c)
+        for (int r = range.top; r <= range.bottom; ++r) {
             const QString& t = m_sheet.CellText[c][r];
             if (!t.isEmpty() && (all || t.front() == u'=' || t.front() == core::NumberMark))
                 ++count;
@@ -483,8 +483,8 @@ double Evaluator::countIf(const Range& range)
     if (!parseCriterion(criterion) || !expect(u')'))
         return 0;
     int count = 0;
-    for (int r = range.firstRow; r <= range.lastRow; ++r)
-        count += MatchCount(range.firstCol, range.lastCol, r, criterion);
+    for (int r = range.top; r <= range.bottom; ++r)
+        count += MatchCount(range.left, range.right, r, criterion);
     if (!key.isEmpty())
         m_cache->add(range, key, std::move(criterion), count, m_skippedCells);
     return count;
@@ -521,8 +521,8 @@ double Evaluator::sumIf(Range criteria)
         CriteriaCache::SumEntry entry;
         entry.criteria = criteria;
         entry.rows = rows;
-        entry.firstSumCol = sum.firstCol;
-        entry.lastSumCol = sum.lastCol;
+        entry.firstSumCol = sum.left;
+        entry.lastSumCol = sum.right;
         entry.end = end;
         entry.total = total;
         if (!ValueReady)
@@ -542,37 +542,37 @@ double Evaluator::scanSumIf(Range criteria, Range& rows, Range& sum)
     // A half-open sum range is refused like a half-open criteria range.
     if (!checkRange(sum))
         return 0;
-    const bool criteriaRows = criteria.firstRow != 0;
-    const bool sumRows = sum.firstRow != 0;
+    const bool criteriaRows = criteria.top != 0;
+    const bool sumRows = sum.top != 0;
     if (!criteriaRows && !sumRows) {
-        criteria.firstRow = sum.firstRow = 1;
-        criteria.lastRow = sum.lastRow = m_sheet.SheetRows;
+        criteria.top = sum.top = 1;
+        criteria.bottom = sum.bottom = m_sheet.SheetRows;
     }
-    if (criteria.firstCol == 0) {
-        criteria.firstCol = 1;
-        criteria.lastCol = core::MaxCols;
+    if (criteria.left == 0) {
+        criteria.left = 1;
+        criteria.right = core::MaxCols;
     }
-    if (sum.firstCol == 0) {
-        sum.firstCol = 1;
-        sum.lastCol = core::MaxCols;
+    if (sum.left == 0) {
+        sum.left = 1;
+        sum.right = core::MaxCols;
     }
     if (criteriaRows && !sumRows) {
-        sum.firstRow = criteria.firstRow;
-        sum.lastRow = criteria.lastRow;
+        sum.top = criteria.top;
+        sum.bottom = criteria.bottom;
     } else if (sumRows && !criteriaRows) {
-        criteria.firstRow = sum.firstRow;
-        criteria.lastRow = sum.lastRow;
+        criteria.top = sum.top;
+        criteria.bottom = sum.bottom;
     }
-    if (criteria.firstRow != sum.firstRow || criteria.lastRow != sum.lastRow) {
+    if (criteria.top != sum.top || criteria.bottom != sum.bottom) {
         setError(errRange);
         return 0;
     }
     rows = criteria;
     double total = 0;
-    for (int r = sum.firstRow; r <= sum.lastRow; ++r) {
-        if (MatchCount(criteria.firstCol, criteria.lastCol, r, criterion) == 0)
+    for (int r = sum.top; r <= sum.bottom; ++r) {
+        if (MatchCount(criteria.left, criteria.right, r, criterion) == 0)
             continue;
-        for (int c = sum.firstCol; c <= sum.lastCol; ++c) {
+        for (int c = sum.left; c <= sum.right; ++c) {
             if (m_sheet.CellKind[c][r] == core::kindPending) {
                 waitFor(c, r);
                 return 0;

@@ -58,8 +58,8 @@ private:
     {
         int formula;
         int generation;
-        int firstRow;
-        int lastRow;
+        int top; // rows of the area watched
+        int bottom;
     };
 
     void runPass(std::vector<int>& current);
@@ -169,10 +169,10 @@ void PassSimulation::watch(int i)
     }
     if (!m_evaluator.outcomeUsesSkipped())
         return;
-    for (const CellArea& area : m_evaluator.pendingAreas())
-        for (int c = area.firstCol; c <= area.lastCol; ++c)
+    for (const core::CellBlock& area : m_evaluator.pendingAreas())
+        for (int c = area.left; c <= area.right; ++c)
             m_areaWatches[std::size_t(c)].push_back(
-                AreaWatch{i, generation, area.firstRow, area.lastRow});
+                AreaWatch{i, generation, area.top, area.bottom});
 }
 
 void PassSimulation::wake(int i)
@@ -192,7 +192,7 @@ void PassSimulation::wake(int i)
             areas.pop_back();
             continue;
         }
-        if (cell.row >= watch.firstRow && cell.row <= watch.lastRow)
+        if (cell.row >= watch.top && cell.row <= watch.bottom)
             schedule(watch.formula, watch.formula > i ? m_pass : m_pass + 1);
         ++k;
     }

@@ -143,7 +143,7 @@ int runCells(const QStringList& args, QTextStream& out, QTextStream& err)
         return usageError(err, QStringLiteral("cells needs a file and at least one cell"));
     std::vector<core::CellPos> cells;
     for (qsizetype i = 1; i < values.size(); ++i) {
-        const auto pos = parseCell(values[i]);
+        const auto pos = core::ExactCellName(values[i]);
         if (!pos)
             return usageError(err, QStringLiteral("not a cell name (A1..Z32000): ") + values[i]);
         cells.push_back(*pos);

@@ -8,7 +8,6 @@
 #include "files/WorksheetWriter.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace cli {
 
@@ -55,19 +54,6 @@ ArgumentKinds::Kind ArgumentKinds::kindOf(const QString& arg)
         return EndOfOptions;
     }
     return arg.size() > 1 && arg.startsWith(u'-') && !core::IsNumericText(arg) ? Option : Value;
-}
-
-std::optional<core::CellPos> parseCell(const QString& name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^([A-Za-z])([0-9]{1,5})$"));
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const int col = match.captured(1).toUpper()[0].unicode() - u'A' + 1;
-    const int row = match.captured(2).toInt();
-    if (row < 1 || row > core::MaxRows)
-        return std::nullopt;
-    return core::CellPos{col, row};
 }
 
 bool readsDisplays(const OutputOptions& options)

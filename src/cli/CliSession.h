@@ -49,9 +49,6 @@ private:
     bool m_ended = false;
 };
 
-/// A cell name A1..Z32000, letters in either case.
-std::optional<core::CellPos> parseCell(const QString& name);
-
 /// Where a command writes the sheet, and how.
 struct OutputOptions {
     QString path;

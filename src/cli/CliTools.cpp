@@ -92,8 +92,8 @@ std::variant<core::CellBlock, QString> rangeOf(const App& app, const QString& te
     if (text.isEmpty())
         return core::CellBlock{1, sheet.LastCol, 1, sheet.LastRow};
     const QStringList ends = text.split(u':');
-    const auto first = parseCell(ends.value(0));
-    const auto last = parseCell(ends.value(1));
+    const auto first = core::ExactCellName(ends.value(0));
+    const auto last = core::ExactCellName(ends.value(1));
     if (ends.size() != 2 || !first || !last)
         return QStringLiteral("not a range like A1:C10: ") + text;
     const core::CellBlock range{std::min(first->col, last->col), std::max(first->col, last->col),
@@ -192,9 +192,9 @@ int runSort(const QStringList& args, QTextStream& err)
         }
         if (arg == u"--key" && i + 1 < args.size()) {
             const QString letter = args[++i].toUpper();
-            if (letter.size() != 1 || letter[0] < u'A' || letter[0] > u'Z')
+            key = letter.size() == 1 ? core::ColumnOfLetter(letter[0].unicode()) : 0;
+            if (key == 0)
                 return usageError(err, QStringLiteral("--key needs a column letter A..Z"));
-            key = letter[0].unicode() - u'A' + 1;
         } else if (arg == u"--rows" && i + 1 < args.size()) {
             rows = args[++i];
         } else if (arg == u"--descending") {

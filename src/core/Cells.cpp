@@ -169,7 +169,7 @@ QString CellName(int col, int row)
 {
     if (col < 1 || col > MaxCols)
         return QString();
-    return QChar(u'A' + col - 1) + QString::number(row);
+    return QChar(ColumnLetter(col)) + QString::number(row);
 }
 
 CellPos ParseCellName(QStringView text)
@@ -177,13 +177,25 @@ CellPos ParseCellName(QStringView text)
     CellPos pos;
     if (text.size() < 2)
         return pos;
-    const QChar first = text[0].toUpper();
-    if (first >= u'A' && first <= u'Z')
-        pos.col = first.unicode() - u'A' + 1;
+    if (const int col = ColumnOfLetter(text[0].toUpper().unicode()))
+        pos.col = col;
     int row = 0;
     for (qsizetype i = 1; i < text.size() && i <= 5 && isDigit(text[i]); ++i)
         row = row * 10 + (text[i].unicode() - u'0');
     pos.row = row;
+    return pos;
+}
+
+std::optional<CellPos> ExactCellName(QStringView text)
+{
+    if (text.size() < 2 || text.size() > 6 || !ColumnOfLetter(text[0].toUpper().unicode()))
+        return std::nullopt;
+    for (const QChar ch : text.mid(1))
+        if (!isDigit(ch))
+            return std::nullopt;
+    const CellPos pos = ParseCellName(text);
+    if (pos.row < 1 || pos.row > MaxRows)
+        return std::nullopt;
     return pos;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Sheet.h"
 
 #include <QString>
+#include <optional>
 #include <cstdint>
 
 namespace core {
@@ -74,6 +75,17 @@ inline QStringView WithoutLeadingMark(const QString& stored)
     return stored;
 }
 
+/// The letter of column 1..26.
+constexpr char16_t ColumnLetter(int col)
+{
+    return char16_t(u'A' + col - 1);
+}
+/// The column of a capital letter A..Z; 0 for any other character.
+constexpr int ColumnOfLetter(char16_t letter)
+{
+    return letter >= u'A' && letter <= u'Z' ? letter - u'A' + 1 : 0;
+}
+
 /// "" unless 1 <= column <= 26; else the column letter and the row (A1, Z32000).
 QString CellName(int col, int row);
 
@@ -83,5 +95,7 @@ struct CellPos {
 };
 /// Column letter and up to five row digits; starts from (1, 1) and keeps what does not parse.
 CellPos ParseCellName(QStringView text);
+/// A cell name exactly: one letter in either case and a row 1..32000 of up to five digits.
+std::optional<CellPos> ExactCellName(QStringView text);
 
 } // namespace core

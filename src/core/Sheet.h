@@ -42,7 +42,8 @@ struct undodata {
     QString str;
 };
 
-/// Left column, right column, top row, bottom row; all 0 = not set.
+/// A block of cells: columns left..right, rows top..bottom, 1-based; all 0: none. The one
+/// rectangle of the program (selection, print area, copy source, ranges of formulas).
 struct CellBlock {
     int left = 0;
     int right = 0;

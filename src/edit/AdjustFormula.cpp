@@ -1,4 +1,5 @@
 #include "edit/AdjustFormula.h"
+#include "core/Cells.h"
 
 #include "state/App.h"
 #include "core/AsciiChars.h"
@@ -150,7 +151,7 @@ void adjustInto(Writer& w, const QString& text, int dc, int dr, int sheetRows)
             w.put(p, q);
             p = q;
         } else if (core::IsAsciiUpper(ch)) {
-            w.put(char16_t(u'A' + std::clamp(ch - u'A' + dc, 0, 25)));
+            w.put(core::ColumnLetter(std::clamp(core::ColumnOfLetter(ch) + dc, 1, core::MaxCols)));
             ++p;
             const char16_t* q = digitsEnd(p);
             if (q > p)

@@ -36,7 +36,7 @@ QString seriesTitle(const App& app, int c)
 {
     const core::Sheet& sheet = app.sheet;
     if (sheet.HeadingRow <= 0 || sheet.HeadingRow > sheet.SheetRows)
-        return QString(QChar(u'A' + c - 1));
+        return QString(QChar(core::ColumnLetter(c)));
     const QString& text = sheet.CellText[c][sheet.HeadingRow];
     if (text.isEmpty())
         return QStringLiteral(" ");
@@ -97,7 +97,7 @@ void FillFromSelection(GraphSettings& g, const core::CellBlock& selection)
         return;
     g.edClms.clear();
     for (int c = s.left; c <= s.right; ++c)
-        g.edClms += QChar(u'A' + c - 1);
+        g.edClms += QChar(core::ColumnLetter(c));
     if (g.cbXclm <= 0)
         g.cbXclm = s.left - 1;
     g.edRow1 = QString::number(s.top);
@@ -164,8 +164,8 @@ ChartModel BuildChartModel(App& app)
     const int x = g.cbXclm >= 1 && g.cbXclm <= core::MaxCols ? g.cbXclm : 0;
     std::vector<int> columns;
     for (const QChar ch : g.edClms)
-        if (ch >= u'A' && ch <= u'Z')
-            columns.push_back(ch.unicode() - u'A' + 1);
+        if (const int c = core::ColumnOfLetter(ch.unicode()))
+            columns.push_back(c);
 
     switch (m.kind) {
     case ChartKind::Pie:

@@ -1,4 +1,5 @@
 #include "print/HeaderFooter.h"
+#include "core/Cells.h"
 
 #include "state/App.h"
 #include "core/AsciiChars.h"
@@ -99,7 +100,7 @@ QString ExpandHeaderFooter(const App& app, const QString& text, int page, const 
                 error = formatError(s, QStringLiteral("ヘッダー・フッターの行指定範囲エラー"));
                 return s;
             }
-            insert = sheet.GridText[letter.unicode() - u'A' + 1][row];
+            insert = sheet.GridText[core::ColumnOfLetter(letter.unicode())][row];
             taken = end - i;
             break;
         }

@@ -45,7 +45,7 @@ void PreviewCommand(App& app)
     const core::CellBlock& area = app.sheet.PrintArea;
     if (area.left > 0)
         sheet::ShowStatus(app, PrintAreaText(area) + QStringLiteral(" を印刷"));
-    PrintRange range;
+    core::CellBlock range;
     if (!PrintRangeOf(app, true, range))
         return;
     p.requested = range;

@@ -82,7 +82,7 @@ bool printGridLines(App& app, platform::OutputTarget& target, const PrintLayout&
     if (!app.pageLayout.chkGrid)
         return true;
     const PageGeometry& g = layout.g;
-    const PrintRange& range = layout.range;
+    const core::CellBlock& range = layout.range;
     const auto step = [&] {
         if (!printing)
             return true;
@@ -94,13 +94,13 @@ bool printGridLines(App& app, platform::OutputTarget& target, const PrintLayout&
     target.drawLine(g.MarginLeft, g.GridTop, g.MarginLeft, yb);
     if (!step())
         return false;
-    for (int c = range.firstCol; c <= range.lastCol; ++c) {
+    for (int c = range.left; c <= range.right; ++c) {
         const int x = g.ColumnEdge[std::size_t(c + 1)];
         target.drawLine(x, g.GridTop, x, yb);
         if (!step())
             return false;
     }
-    const int right = g.ColumnEdge[std::size_t(range.lastCol + 1)];
+    const int right = g.ColumnEdge[std::size_t(range.right + 1)];
     for (int k = 0; k <= bottom - top + 1; ++k) {
         const int y = g.GridTop + k * g.RowHeight;
         target.drawLine(g.MarginLeft, y, right, y);
@@ -234,15 +234,15 @@ int MeasureBands(const App& app, platform::Printer& printer, PageGeometry& g)
     return body / g.RowHeight;
 }
 
-void LayoutColumns(const App& app, platform::Printer& printer, PageGeometry& g, PrintRange& range)
+void LayoutColumns(const App& app, platform::Printer& printer, PageGeometry& g, core::CellBlock& range)
 {
     const int cw = printer.textWidth(CellFont(app), QStringLiteral("W"));
-    g.ColumnEdge[std::size_t(range.firstCol)] = g.MarginLeft;
-    for (int c = range.firstCol; c <= range.lastCol; ++c) {
+    g.ColumnEdge[std::size_t(range.left)] = g.MarginLeft;
+    for (int c = range.left; c <= range.right; ++c) {
         const int next = g.ColumnEdge[std::size_t(c)] + app.sheet.ColFormat[c].wid * cw + 1;
         g.ColumnEdge[std::size_t(c + 1)] = next;
         if (next > g.MarginLeft + g.AreaWidth) {
-            range.lastCol = c - 1;
+            range.right = c - 1;
             break;
         }
     }
@@ -264,7 +264,7 @@ bool PrepareLayout(App& app, platform::Printer& printer, PrintLayout& layout)
 
 int PageBottom(const App& app, const PrintLayout& layout, int top)
 {
-    int bottom = std::min(top + layout.RowsPerPage - 1, layout.range.lastRow);
+    int bottom = std::min(top + layout.RowsPerPage - 1, layout.range.bottom);
     for (const QString& entry : app.sheet.PageBreaks) {
         const int e = entry.toInt();
         if (top < e && e <= bottom)
@@ -276,11 +276,11 @@ int PageBottom(const App& app, const PrintLayout& layout, int top)
 int CountPages(const App& app, const PrintLayout& layout)
 {
     int pages = 0;
-    int top = layout.range.firstRow;
+    int top = layout.range.top;
     for (;;) {
         const int bottom = PageBottom(app, layout, top);
         ++pages;
-        if (bottom >= layout.range.lastRow)
+        if (bottom >= layout.range.bottom)
             return pages;
         top = bottom + 1;
     }
@@ -288,10 +288,10 @@ int CountPages(const App& app, const PrintLayout& layout)
 
 int PageTop(const App& app, const PrintLayout& layout, int n)
 {
-    int top = layout.range.firstRow;
+    int top = layout.range.top;
     for (int page = 1; page < n; ++page) {
         const int bottom = PageBottom(app, layout, top);
-        if (bottom >= layout.range.lastRow)
+        if (bottom >= layout.range.bottom)
             break;
         top = bottom + 1;
     }
@@ -300,8 +300,8 @@ int PageTop(const App& app, const PrintLayout& layout, int n)
 
 QString PageCells(const PrintLayout& layout, int top, int bottom)
 {
-    return core::CellName(layout.range.firstCol, top) + u'～'
-           + core::CellName(layout.range.lastCol, bottom);
+    return core::CellName(layout.range.left, top) + u'～'
+           + core::CellName(layout.range.right, bottom);
 }
 
 QString PrintedCellText(const App& app, platform::Printer& printer, int width, const QString& text)
@@ -330,11 +330,11 @@ void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& tar
                const std::array<QString, 6>* boxTexts)
 {
     const PageGeometry& g = layout.g;
-    const PrintRange& range = layout.range;
+    const core::CellBlock& range = layout.range;
     target.setFont(CellFont(app));
     for (int r = top; r <= bottom; ++r) {
         const int y = (r - top) * g.RowHeight + g.GridTop;
-        for (int c = range.firstCol; c <= range.lastCol; ++c) {
+        for (int c = range.left; c <= range.right; ++c) {
             const int x = g.ColumnEdge[std::size_t(c)];
             const QString& shown = app.sheet.GridText[c][r];
             // The column's pixels from its left edge up to the next column's edge.
@@ -363,7 +363,7 @@ void PrintPage(App& app, platform::Printer& printer, platform::OutputTarget& tar
     }
 }
 
-JobEnd RunPrintJob(App& app, platform::Printer& printer, PrintRange range)
+JobEnd RunPrintJob(App& app, platform::Printer& printer, core::CellBlock range)
 {
     const QString title = QFileInfo(app.sheet.FileName).fileName();
     if (!printer.begin(title))
@@ -375,7 +375,7 @@ JobEnd RunPrintJob(App& app, platform::Printer& printer, PrintRange range)
         return JobEnd::Refused;
     }
     int n = app.pageLayout.txtTop.toInt();
-    int top = layout.range.firstRow;
+    int top = layout.range.top;
     for (;;) {
         const int bottom = PageBottom(app, layout, top);
         app.window().setPrintProgress(QStringLiteral("ページ ") + QString::number(n)
@@ -391,7 +391,7 @@ JobEnd RunPrintJob(App& app, platform::Printer& printer, PrintRange range)
             app.dialogs().message(message);
             return JobEnd::Stopped;
         }
-        if (bottom >= layout.range.lastRow)
+        if (bottom >= layout.range.bottom)
             break;
         if (!printer.newPage()) {
             printer.abort();
@@ -416,7 +416,7 @@ void ReportPrintFailure(App& app, const platform::Printer& printer)
     app.dialogs().message(error);
 }
 
-bool PrintRangeOf(App& app, bool useArea, PrintRange& range)
+bool PrintRangeOf(App& app, bool useArea, core::CellBlock& range)
 {
     const core::CellBlock& area = app.sheet.PrintArea;
     if (useArea && area.left > 0) {
@@ -441,7 +441,7 @@ void PrintCommand(App& app)
     const std::optional<bool> selection = app.dialogs().askPrint(hasArea);
     if (!selection)
         return;
-    PrintRange range;
+    core::CellBlock range;
     if (!PrintRangeOf(app, *selection, range))
         return;
     {

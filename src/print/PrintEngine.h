@@ -30,7 +30,7 @@ bool SetupPage(App& app, platform::Printer& printer, PageGeometry& g);
 int MeasureBands(const App& app, platform::Printer& printer, PageGeometry& g);
 /// Column edges from the left margin; columns that do not fit wholly are left out (the
 /// range's last column may come below its first).
-void LayoutColumns(const App& app, platform::Printer& printer, PageGeometry& g, PrintRange& range);
+void LayoutColumns(const App& app, platform::Printer& printer, PageGeometry& g, core::CellBlock& range);
 /// SetupPage, MeasureBands and LayoutColumns; false after a warning (margins too large, or
 /// no room for one row).
 bool PrepareLayout(App& app, platform::Printer& printer, PrintLayout& layout);
@@ -66,7 +66,7 @@ enum class JobEnd {
 };
 /// A print job of the range: pages through the printer, progress in the print dialog,
 /// stopped by a cancel.
-JobEnd RunPrintJob(App& app, platform::Printer& printer, PrintRange range);
+JobEnd RunPrintJob(App& app, platform::Printer& printer, core::CellBlock range);
 /// Tells the user that the printer failed, with the printer's reason when it gave one.
 void ReportPrintFailure(App& app, const platform::Printer& printer);
 /// The print command: the print dialog, the range, the job.
@@ -74,6 +74,6 @@ void PrintCommand(App& app);
 
 /// The range to print: the print area when one is set and wanted, otherwise the used
 /// cells; false (with "印字データがありません") when there is nothing.
-bool PrintRangeOf(App& app, bool useArea, PrintRange& range);
+bool PrintRangeOf(App& app, bool useArea, core::CellBlock& range);
 
 } // namespace print

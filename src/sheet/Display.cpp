@@ -197,7 +197,7 @@ void RefreshColumnHeadings(App& app)
     Sheet& sheet = app.sheet;
     const bool letters = sheet.HeadingRow == 0 || sheet.HeadingRow > sheet.SheetRows;
     for (int c = 1; c <= MaxCols; ++c) {
-        QString heading(QChar(u'A' + c - 1));
+        QString heading(QChar(ColumnLetter(c)));
         if (!letters) {
             heading += u'.';
             heading += WithoutLeadingMark(sheet.CellText[c][sheet.HeadingRow]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Sheet.h"
+
 #include <QString>
 
 #include <array>
@@ -21,24 +23,17 @@ struct PageGeometry {
     std::array<int, 28> ColumnEdge{}; // [c] left edge of printed column c, [c + 1] its right
 };
 
-/// The cells to print: columns and rows, first and last.
-struct PrintRange {
-    int firstCol = 0;
-    int lastCol = 0;
-    int firstRow = 0;
-    int lastRow = 0;
-};
 
 /// The layout of a print job or a preview: geometry, range and rows per page.
 struct PrintLayout {
     PageGeometry g;
-    PrintRange range;
+    core::CellBlock range;
     int RowsPerPage = 0;
 };
 
 /// The print preview between its preparations; the scale stays from one opening to the next.
 struct PreviewState {
-    PrintRange requested; // the range asked for; the layout may print fewer columns
+    core::CellBlock requested; // the range asked for; the layout may print fewer columns
     PrintLayout layout;
     int pageCount = 1;
     int page = 1;          // current page, from 1

@@ -1,4 +1,5 @@
 #include "tools/Columns.h"
+#include "core/Cells.h"
 
 #include "calc/Recalc.h"
 #include "state/App.h"
@@ -13,7 +14,7 @@ namespace {
 
 QString columnName(int c)
 {
-    return QChar(u'A' + c - 1) + QStringLiteral("列");
+    return QChar(core::ColumnLetter(c)) + QStringLiteral("列");
 }
 
 /// optAlign's items run left, centre, right; align's values are 0 left, 1 right, 2 centre.

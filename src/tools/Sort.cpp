@@ -170,7 +170,7 @@ void RunSort(App& app)
     const int top = s.top;
     const int bottom = s.bottom;
     SortDialogState& state = app.sortDialog;
-    state.lblArea = QStringLiteral("キー = ") + QChar(u'A' + key - 1) + QStringLiteral("列 ， 行 ")
+    state.lblArea = QStringLiteral("キー = ") + QChar(core::ColumnLetter(key)) + QStringLiteral("列 ， 行 ")
                     + QString::number(top) + QStringLiteral(" ～ ") + QString::number(bottom);
     if (!app.dialogs().askSortDialog(state))
         return;

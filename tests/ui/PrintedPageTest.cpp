@@ -117,7 +117,7 @@ protected:
     /// has printed `stopAtRow` rows (0: never). True when every page went out.
     bool printJob(int stopAtRow = 0)
     {
-        print::PrintRange range;
+        core::CellBlock range;
         EXPECT_TRUE(print::PrintRangeOf(*app, false, range));
         app->printing.CancelRequested = false;
         int rows = 0;
