@@ -311,7 +311,6 @@ public:
         services.ui = &m_ui;
         services.fileDialogs = &m_dialogs;
         m_fakes.desktop.userFolder = sandbox + QStringLiteral("/menu");
-        m_fakes.desktop.allUsersFolder = sandbox + QStringLiteral("/menu");
         m_fakes.desktop.program = sandbox + QStringLiteral("/mavix");
         m_app = std::make_unique<App>(services);
         m_ui.app = m_app.get();
