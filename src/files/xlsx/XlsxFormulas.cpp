@@ -1068,18 +1068,30 @@ private:
 
 class ToExcel {
 public:
-    explicit ToExcel(const TextCellTest& isText)
-        : m_isText(isText)
+    explicit ToExcel(const ToExcelOptions& options)
+        : m_isText(options.isText)
+        , m_colShift(options.colShift)
+        , m_rowShift(options.rowShift)
     {
     }
 
     std::optional<Node> convert(const Node& n)
     {
         switch (n.kind) {
-        case Node::CellRef:
+        case Node::CellRef: {
+            Node moved = n;
+            if (!shift(moved.a))
+                return std::nullopt;
             if (m_isText && m_isText(n.a.col, n.a.row))
-                return call(u"N", {n});
-            return n;
+                return call(u"N", {moved});
+            return moved;
+        }
+        case Node::Range: {
+            Node moved = n;
+            if (!shift(moved.a) || !shift(moved.b))
+                return std::nullopt;
+            return moved;
+        }
         case Node::Func:
             return function(n);
         default: {
@@ -1096,27 +1108,32 @@ public:
     }
 
 private:
+    bool shift(Ref& ref) const
+    {
+        if (ref.col > 0 && !ref.absCol && ((ref.col += m_colShift) < 1 || ref.col > core::MaxCols))
+            return false;
+        if (ref.row > 0 && !ref.absRow && ((ref.row += m_rowShift) < 1 || ref.row > core::MaxRows))
+            return false;
+        return true;
+    }
+
     std::optional<Node> function(const Node& n)
     {
         const QString& name = n.text;
-        if (name == u"SUM" || name == u"COUNT" || name == u"COUNTA")
-            return n;
-        if (name == u"COUNTIF" || name == u"SUMIF") {
-            if (name == u"SUMIF" && !pairedColumns(n.kids[0], n.kids[2]))
-                return std::nullopt;
-            std::optional<QString> c = criterionToExcel(n.kids[1].text);
-            if (!c)
-                return std::nullopt;
-            Node out = n;
-            out.kids[1].text = *c;
-            return out;
-        }
+        if (name == u"SUMIF" && !pairedColumns(n.kids[0], n.kids[2]))
+            return std::nullopt;
         std::vector<Node> args;
         for (const Node& kid : n.kids) {
             std::optional<Node> arg = convert(kid);
             if (!arg)
                 return std::nullopt;
             args.push_back(std::move(*arg));
+        }
+        if (name == u"COUNTIF" || name == u"SUMIF") {
+            std::optional<QString> c = criterionToExcel(n.kids[1].text);
+            if (!c)
+                return std::nullopt;
+            args[1].text = *c;
         }
         if (name == u"INT")
             return call(u"TRUNC", std::move(args));
@@ -1133,6 +1150,8 @@ private:
     }
 
     const TextCellTest& m_isText;
+    int m_colShift;
+    int m_rowShift;
 };
 
 } // namespace
@@ -1157,7 +1176,7 @@ std::optional<QString> FormulaToExcel(QStringView formula, const ToExcelOptions&
     const std::optional<Node> tree = parser.parse();
     if (!tree)
         return std::nullopt;
-    const std::optional<Node> converted = ToExcel(options.isText).convert(*tree);
+    const std::optional<Node> converted = ToExcel(options).convert(*tree);
     if (!converted)
         return std::nullopt;
     return written(*converted, Dialect::Excel);

@@ -36,6 +36,10 @@ std::optional<TranslatedFormula> FormulaFromExcel(QStringView excel,
 
 struct ToExcelOptions {
     int sheetRows = 32000;
+    /// Where the cell goes in the workbook, relative to where it is: relative references
+    /// move by it (a block saved at A1); one that leaves the sheet refuses the formula.
+    int colShift = 0;
+    int rowShift = 0;
     /// Bare references to these cells are written as N(ref), which reads a text as 0 as
     /// this program does.
     TextCellTest isText;
