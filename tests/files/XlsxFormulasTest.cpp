@@ -169,7 +169,7 @@ TEST(XlsxFormulasTest, ProgramFormulasInTheWorkbooksSyntax)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.from).toStdString());
-        const auto got = FormulaToExcel(QString::fromUtf16(c.from), {20, textCell});
+        const auto got = FormulaToExcel(QString::fromUtf16(c.from), {20, 0, 0, textCell});
         if (!c.to) {
             EXPECT_FALSE(got.has_value()) << got->toStdString();
             continue;
@@ -206,7 +206,7 @@ TEST(XlsxFormulasTest, WrittenFormulasReadBackUnchanged)
     for (const char16_t* f : formulas) {
         const QString formula = QString::fromUtf16(f);
         SCOPED_TRACE(formula.toStdString());
-        const auto excel = FormulaToExcel(formula, {32000, textCell});
+        const auto excel = FormulaToExcel(formula, {32000, 0, 0, textCell});
         ASSERT_TRUE(excel.has_value());
         const auto back = FormulaFromExcel(*excel, {0, 0, textCell});
         ASSERT_TRUE(back.has_value()) << excel->toStdString();
