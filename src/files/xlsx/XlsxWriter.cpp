@@ -9,6 +9,7 @@
 #include "files/xlsx/XlsxFormulas.h"
 #include "files/xlsx/XlsxHeaders.h"
 #include "files/xlsx/XlsxStyles.h"
+#include "files/xlsx/XlsxZip.h"
 #include "graph/Graph.h"
 #include "print/Lines.h"
 
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -107,10 +109,58 @@ public:
         QFile written(QFile::decodeName(file));
         if (!written.open(QIODevice::ReadOnly))
             return failure(written.errorString());
-        return WriteFileSafely(path, written.readAll());
+        const QByteArray bytes = written.readAll();
+        // The library does not notice when its temporary files cannot be written (a full
+        // disk): it then zips cut parts and reports success.
+        if (!complete(bytes))
+            return failure(QStringLiteral("ブックを作る一時ファイルを書き込めませんでした．"));
+        return WriteFileSafely(path, bytes);
     }
 
 private:
+    /// Whether every part of the written archive unpacks and each XML part ends by closing
+    /// the element it begins with.
+    static bool complete(const QByteArray& bytes)
+    {
+        ReadLimits limits;
+        limits.maxTotalBytes = std::numeric_limits<std::int64_t>::max();
+        ZipProblem problem;
+        const std::unique_ptr<ZipArchive> zip = ZipArchive::openBytes(bytes, limits, problem);
+        if (!zip)
+            return false;
+        for (const QString& name : zip->names()) {
+            QByteArray head;
+            QByteArray tail;
+            const bool read = zip->stream(
+                name, std::numeric_limits<std::int64_t>::max(),
+                [&](QByteArrayView piece) {
+                    if (head.size() < 512)
+                        head += piece.first(std::min<qsizetype>(piece.size(), 512));
+                    tail = (tail + piece.toByteArray()).right(64);
+                    return true;
+                },
+                problem);
+            if (!read)
+                return false;
+            if (!name.endsWith(u".xml") && !name.endsWith(u".rels"))
+                continue;
+            qsizetype start = 0;
+            while ((start = head.indexOf('<', start)) >= 0
+                   && (head.mid(start + 1, 1) == "?" || head.mid(start + 1, 1) == "!"))
+                ++start;
+            if (start < 0)
+                return false;
+            qsizetype end = start + 1;
+            while (end < head.size() && !QByteArrayView(" \t\r\n/>").contains(head[end]))
+                ++end;
+            const QByteArray root = head.mid(start + 1, end - start - 1);
+            const QByteArray last = tail.trimmed();
+            if (!last.endsWith("</" + root + ">"))
+                return false;
+        }
+        return true;
+    }
+
     static core::Result<core::Unit> failure(const QString& detail)
     {
         return core::Error{core::ErrorCode::WriteFailed, 0, detail};
@@ -163,7 +213,9 @@ private:
 
     void columns()
     {
-        for (int c = m_c1; c <= m_c2; ++c) {
+        // The whole sheet keeps the formats of its empty columns too; a block only its own.
+        const int last = m_c1 == 1 ? core::MaxCols : m_c2;
+        for (int c = m_c1; c <= last; ++c) {
             const core::column_type& col = m_sheet.ColFormat[c];
             lxw_format* f = workbook_add_format(m_book);
             format_set_num_format(f, numberFormatCode(col).constData());
@@ -283,10 +335,15 @@ private:
             worksheet_set_header(m_ws, header.toUtf8().constData());
         if (!footer.isEmpty())
             worksheet_set_footer(m_ws, footer.toUtf8().constData());
+        // A4, as the program prints; the page setup (with the first page number) is
+        // written only once something of it is set.
+        worksheet_set_paper(m_ws, 9);
         bool ok = false;
         const int first = page.txtTop.trimmed().toInt(&ok);
         if (ok && first >= 0)
             worksheet_set_start_page(m_ws, uint16_t(std::min(first, 10000)));
+        // The library only adds grid lines to those it shows by default.
+        worksheet_gridlines(m_ws, LXW_HIDE_ALL_GRIDLINES);
         worksheet_gridlines(m_ws, (m_app.lineDialog.chkGrid ? LXW_SHOW_SCREEN_GRIDLINES : 0)
                                       | (page.chkGrid ? LXW_SHOW_PRINT_GRIDLINES : 0));
         const core::CellBlock& area = m_sheet.PrintArea;

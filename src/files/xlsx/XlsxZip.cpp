@@ -130,6 +130,16 @@ std::optional<std::int64_t> ZipArchive::indexOf(const QString& name) const
     return index;
 }
 
+QStringList ZipArchive::names() const
+{
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* name = zip_get_name(m_zip, zip_uint64_t(i), 0))
+            names.append(QString::fromUtf8(name));
+    return names;
+}
+
 bool ZipArchive::contains(const QString& name) const
 {
     return indexOf(name).has_value();

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,8 @@ public:
     static std::unique_ptr<ZipArchive> openBytes(const QByteArray& bytes, const ReadLimits& limits,
                                                  ZipProblem& problem);
 
+    /// The names of the parts, in the archive's order.
+    QStringList names() const;
     /// Whether the part exists (names compare ignoring letter case, as parts do).
     bool contains(const QString& name) const;
     /// The part's bytes, at most maxBytes of them; nullopt and the problem otherwise.
