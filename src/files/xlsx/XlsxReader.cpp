@@ -2,12 +2,14 @@
 
 #include "core/Cells.h"
 #include "files/xlsx/XlsxFormulas.h"
+#include "files/xlsx/XlsxSax.h"
 #include "files/xlsx/XlsxStyles.h"
 #include "files/xlsx/XlsxXml.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <charconv>
 #include <cmath>
@@ -102,13 +104,6 @@ QString cellString(QStringView text)
         out += ch.unicode() < 0x20 ? QChar(u' ') : ch;
     }
     return out;
-}
-
-QString numberText(double value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, result.ptr - buffer).toUpper();
 }
 
 /// Decimals a number in the General format shows.
@@ -348,61 +343,79 @@ bool WorkbookReader::readWorkbookRels()
     return true;
 }
 
+/// The shared strings: runs joined, reading aids (furigana) left out.
+class StringsParser : public SaxHandler {
+public:
+    StringsParser(std::vector<QString>& strings, std::int64_t maxChars)
+        : m_strings(strings)
+        , m_maxChars(maxChars)
+    {
+    }
+    bool tooMany() const { return m_tooMany; }
+
+    bool startElement(QByteArrayView name, const SaxAttributes&) override
+    {
+        if (name == "si") {
+            m_inSi = true;
+            m_current.clear();
+        } else if (name == "rPh") {
+            ++m_phonetic;
+        } else if (name == "t") {
+            ++m_inT;
+        }
+        return true;
+    }
+    bool endElement(QByteArrayView name) override
+    {
+        if (name == "si") {
+            m_strings.push_back(cellString(QString::fromUtf8(m_current)));
+            m_chars += m_strings.back().size();
+            m_inSi = false;
+            if (m_chars > m_maxChars) {
+                m_tooMany = true;
+                return false;
+            }
+        } else if (name == "rPh") {
+            --m_phonetic;
+        } else if (name == "t") {
+            --m_inT;
+        }
+        return true;
+    }
+    bool characters(QByteArrayView text) override
+    {
+        if (m_inSi && m_inT > 0 && m_phonetic == 0)
+            m_current.append(text);
+        return true;
+    }
+
+private:
+    std::vector<QString>& m_strings;
+    std::int64_t m_maxChars;
+    std::int64_t m_chars = 0;
+    QByteArray m_current;
+    bool m_inSi = false;
+    int m_inT = 0;
+    int m_phonetic = 0;
+    bool m_tooMany = false;
+};
+
 bool WorkbookReader::readStrings()
 {
     if (m_stringsPart.isEmpty() || !m_zip.contains(m_stringsPart))
         return true;
-    XmlScanner scanner(m_stringsPart);
-    QString current;
-    bool inSi = false;
-    int inT = 0;
-    int inPhonetic = 0;
-    std::int64_t chars = 0;
-    const auto token = [&](QXmlStreamReader& r) {
-        switch (r.tokenType()) {
-        case QXmlStreamReader::StartElement:
-            if (r.name() == u"si") {
-                inSi = true;
-                current.clear();
-            } else if (r.name() == u"rPh") {
-                ++inPhonetic;
-            } else if (r.name() == u"t") {
-                ++inT;
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            if (r.name() == u"si") {
-                m_strings.push_back(cellString(current));
-                inSi = false;
-            } else if (r.name() == u"rPh") {
-                --inPhonetic;
-            } else if (r.name() == u"t") {
-                --inT;
-            }
-            break;
-        case QXmlStreamReader::Characters:
-            // Runs are joined; the reading aids (furigana) are no part of the text.
-            if (inSi && inT > 0 && inPhonetic == 0) {
-                current += r.text();
-                chars += r.text().size();
-                if (chars > m_limits.maxStringChars) {
-                    scanner.fail(m_stringsPart + QStringLiteral(" の文字列が多すぎます．"));
-                    return false;
-                }
-            }
-            break;
-        default:
-            break;
-        }
-        return true;
-    };
+    StringsParser handler(m_strings, m_limits.maxStringChars);
+    SaxParser parser(m_stringsPart, handler);
     ZipProblem problem;
-    if (!m_zip.stream(
-            m_stringsPart, m_limits.maxStringsBytes,
-            [&](QByteArrayView piece) { return scanner.feed(piece, token); }, problem))
-        return fail(scanner.problem().isEmpty() ? problem.detail : scanner.problem());
-    if (!scanner.finish(token))
-        return fail(scanner.problem());
+    const bool read = m_zip.stream(
+        m_stringsPart, m_limits.maxStringsBytes,
+        [&parser](QByteArrayView piece) { return parser.feed(piece); }, problem);
+    if (handler.tooMany())
+        return fail(m_stringsPart + QStringLiteral(" の文字列が多すぎます．"));
+    if (!read)
+        return fail(parser.problem().isEmpty() ? problem.detail : parser.problem());
+    if (!parser.finish())
+        return fail(parser.problem());
     return true;
 }
 
@@ -428,168 +441,189 @@ bool WorkbookReader::readStyles()
     return true;
 }
 
-/// The worksheet part, token by token.
-class SheetParser {
+/// The worksheet part, element by element.
+class SheetParser : public SaxHandler {
 public:
-    SheetParser(WorkbookReader& reader, XmlScanner& scanner)
+    explicit SheetParser(WorkbookReader& reader)
         : m_reader(reader)
         , m_im(reader.m_im)
-        , m_scanner(scanner)
     {
     }
+    const QString& problem() const { return m_problem; }
 
-    bool token(QXmlStreamReader& r)
+    bool startElement(QByteArrayView name, const SaxAttributes& a) override
     {
-        switch (r.tokenType()) {
-        case QXmlStreamReader::StartElement:
-            return start(r);
-        case QXmlStreamReader::EndElement:
-            return end(r);
-        case QXmlStreamReader::Characters:
-            if (m_buffer)
-                m_buffer->append(r.text());
-            return true;
-        default:
-            return true;
-        }
-    }
-
-private:
-    bool bad(const QString& what)
-    {
-        m_scanner.fail(m_reader.m_sheetPart + QStringLiteral(" に不正な") + what
-                       + QStringLiteral("があります．"));
-        return false;
-    }
-
-    bool start(QXmlStreamReader& r)
-    {
-        const QStringView name = r.name();
         if (m_inCell) {
-            if (name == u"v") {
+            if (name == "v") {
                 m_value.clear();
                 m_buffer = &m_value;
-            } else if (name == u"f") {
-                const QXmlStreamAttributes a = r.attributes();
+            } else if (name == "f") {
                 m_hasFormula = true;
                 m_formula.clear();
-                m_formulaType = attr(a, "t").toString();
-                m_si = attr(a, "si").isNull() ? -1 : attr(a, "si").toInt();
+                m_formulaType = a.value("t").value_or(QByteArrayView()).toByteArray();
+                const auto si = a.value("si");
+                m_si = si ? SaxInt(*si, -1) : -1;
                 m_buffer = &m_formula;
-            } else if (name == u"rPh") {
+            } else if (name == "rPh") {
                 ++m_phonetic;
-            } else if (name == u"t" && m_phonetic == 0) {
+            } else if (name == "t" && m_phonetic == 0) {
                 m_buffer = &m_inline;
             }
             return true;
         }
-        if (name == u"c")
-            return startCell(r);
-        if (name == u"row") {
-            const QXmlStreamAttributes a = r.attributes();
-            const QStringView number = attr(a, "r");
-            if (number.isNull()) {
-                ++m_row;
-            } else {
-                bool ok = false;
-                m_row = number.toInt(&ok);
-                if (!ok || m_row < 1 || m_row > ExcelMaxRows)
-                    return bad(QStringLiteral("行番号"));
-            }
-            m_col = 0;
-            if (m_row % 100 == 0 && m_reader.m_progress && m_row <= core::MaxRows)
-                m_reader.m_progress(m_row);
-            return true;
-        }
-        const QXmlStreamAttributes a = r.attributes();
-        if (name == u"sheetView" && !m_viewSeen) {
+        if (name == "c")
+            return startCell(a);
+        if (name == "row")
+            return startRow(a);
+        const auto text = [&a](const char* attribute) {
+            return a.value(attribute).value_or(QByteArrayView());
+        };
+        const auto number = [&text](const char* attribute, bool* ok = nullptr) {
+            return text(attribute).toByteArray().toDouble(ok);
+        };
+        if (name == "sheetView" && !m_viewSeen) {
             m_viewSeen = true;
             m_inView = true;
-            m_im.screenGrid =
-                attr(a, "showGridLines") != u"0" && attr(a, "showGridLines") != u"false";
-        } else if (name == u"pane" && m_inView) {
-            const QStringView state = attr(a, "state");
-            const int rows = int(attr(a, "ySplit").toDouble());
-            if ((state == u"frozen" || state == u"frozenSplit") && rows >= 1
-                && rows <= core::MaxRows)
+            m_im.screenGrid = text("showGridLines") != "0" && text("showGridLines") != "false";
+        } else if (name == "pane" && m_inView) {
+            const QByteArrayView state = text("state");
+            const int rows = int(number("ySplit"));
+            if ((state == "frozen" || state == "frozenSplit") && rows >= 1 && rows <= core::MaxRows)
                 m_im.headingRow = rows;
-        } else if (name == u"selection" && m_inView) {
-            if (const auto cell = parseAddress(attr(a, "activeCell"));
+        } else if (name == "selection" && m_inView) {
+            if (const auto cell = parseAddress(QString::fromUtf8(text("activeCell")));
                 cell && cell->col >= 1 && cell->row >= 1) {
                 m_im.cursorCol = std::min(cell->col, core::MaxCols);
                 m_im.cursorRow = std::min(cell->row, core::MaxRows);
             }
-        } else if (name == u"sheetFormatPr") {
+        } else if (name == "sheetFormatPr") {
             bool ok = false;
-            const double width = attr(a, "defaultColWidth").toDouble(&ok);
+            const double width = number("defaultColWidth", &ok);
             if (ok && width > 0)
                 m_reader.m_defaultWidth = width;
-            else if (const double base = attr(a, "baseColWidth").toDouble(&ok); ok && base > 0)
+            else if (const double base = number("baseColWidth", &ok); ok && base > 0)
                 m_reader.m_defaultWidth = base + 5.0 / 7.0 + 0.43;
-        } else if (name == u"col") {
-            const int first = std::max(1, attr(a, "min").toInt());
-            const int last = std::min(core::MaxCols, attr(a, "max").toInt());
+        } else if (name == "col") {
+            const int first = std::max(1, SaxInt(text("min")));
+            const int last = std::min(core::MaxCols, SaxInt(text("max")));
             bool ok = false;
-            const double width = attr(a, "width").toDouble(&ok);
-            const int style = attr(a, "style").toInt();
+            const double width = number("width", &ok);
+            const int style = SaxInt(text("style"));
             for (int c = first; c <= last; ++c) {
-                if (ok)
+                if (ok && std::isfinite(width))
                     m_reader.m_widths[std::size_t(c)] = std::max(width, 0.01);
                 m_reader.m_columnStyle[std::size_t(c)] = style;
             }
-        } else if (name == u"mergeCell") {
-            const QStringView ref = attr(a, "ref");
+        } else if (name == "mergeCell") {
+            const QString ref = QString::fromUtf8(text("ref"));
             const qsizetype colon = ref.indexOf(u':');
-            const auto from = parseAddress(ref.left(colon));
-            const auto to = colon < 0 ? from : parseAddress(ref.mid(colon + 1));
+            const auto from = parseAddress(QStringView(ref).left(colon));
+            const auto to = colon < 0 ? from : parseAddress(QStringView(ref).mid(colon + 1));
             if (from && to && from->col > 0 && from->row > 0 && to->col > 0 && to->row > 0)
                 m_reader.m_merges.emplace_back(*from, *to);
-        } else if (name == u"printOptions") {
-            m_im.printGrid = attr(a, "gridLines") == u"1" || attr(a, "gridLines") == u"true";
-        } else if (name == u"pageMargins") {
-            const auto mm = [&a](const char* side) {
-                const double inches = attr(a, side).toDouble();
+        } else if (name == "printOptions") {
+            m_im.printGrid = text("gridLines") == "1" || text("gridLines") == "true";
+        } else if (name == "pageMargins") {
+            const auto mm = [&number](const char* side) {
+                const double inches = number(side);
                 return std::isfinite(inches)
                     ? int(std::clamp(std::lround(inches * 25.4), 0L, 1000L))
                     : 0;
             };
             m_im.marginsMm = std::array<int, 4>{mm("top"), mm("bottom"), mm("left"), mm("right")};
-        } else if (name == u"pageSetup") {
-            const QStringView use = attr(a, "useFirstPageNumber");
-            bool ok = false;
-            const int first = attr(a, "firstPageNumber").toInt(&ok);
-            if (ok && (use == u"1" || use == u"true"))
-                m_im.firstPage = std::clamp(first, 0, 10000);
-        } else if (name == u"oddHeader" || name == u"oddFooter") {
+        } else if (name == "pageSetup") {
+            const QByteArrayView use = text("useFirstPageNumber");
+            const auto first = a.value("firstPageNumber");
+            if (first && (use == "1" || use == "true"))
+                m_im.firstPage = std::clamp(SaxInt(*first), 0, 10000);
+        } else if (name == "oddHeader" || name == "oddFooter") {
             m_headerFooter.clear();
             m_buffer = &m_headerFooter;
-        } else if (name == u"rowBreaks") {
+        } else if (name == "rowBreaks") {
             m_inRowBreaks = true;
-        } else if (name == u"brk" && m_inRowBreaks) {
-            const int row = attr(a, "id").toInt() + 1;
+        } else if (name == "brk" && m_inRowBreaks) {
+            const int row = SaxInt(text("id"), -1) + 1;
             if (row >= 2 && row <= core::MaxRows)
                 m_im.pageBreaks.push_back(row);
         }
         return true;
     }
 
-    bool startCell(QXmlStreamReader& r)
+    bool endElement(QByteArrayView name) override
     {
-        const QXmlStreamAttributes a = r.attributes();
-        const QStringView ref = attr(a, "r");
-        if (ref.isNull()) {
-            ++m_col;
+        if (m_inCell) {
+            if (name == "c") {
+                m_inCell = false;
+                m_buffer = nullptr;
+                return endCell();
+            }
+            if (name == "rPh")
+                --m_phonetic;
+            if (name == "v" || name == "f" || name == "t")
+                m_buffer = nullptr;
+            return true;
+        }
+        if (name == "sheetView") {
+            m_inView = false;
+        } else if (name == "rowBreaks") {
+            m_inRowBreaks = false;
+        } else if (name == "oddHeader" || name == "oddFooter") {
+            const std::array<HeaderBox, 3> boxes =
+                ParseHeaderFooter(QString::fromUtf8(m_headerFooter), m_im.sheetName);
+            const std::size_t first = name == "oddHeader" ? 0 : 3;
+            for (std::size_t i = 0; i < 3; ++i)
+                m_im.headers[first + i] = boxes[i];
+            m_buffer = nullptr;
+        }
+        return true;
+    }
+
+    bool characters(QByteArrayView text) override
+    {
+        if (m_buffer)
+            m_buffer->append(text);
+        return true;
+    }
+
+private:
+    bool bad(const QString& what)
+    {
+        if (m_problem.isEmpty())
+            m_problem = m_reader.m_sheetPart + QStringLiteral(" に不正な") + what
+                + QStringLiteral("があります．");
+        return false;
+    }
+
+    bool startRow(const SaxAttributes& a)
+    {
+        if (const auto number = a.value("r")) {
+            m_row = SaxInt(*number, 0);
+            if (m_row < 1 || m_row > ExcelMaxRows)
+                return bad(QStringLiteral("行番号"));
         } else {
-            const auto address = parseAddress(ref);
+            ++m_row;
+        }
+        m_col = 0;
+        if (m_row % 100 == 0 && m_reader.m_progress && m_row <= core::MaxRows)
+            m_reader.m_progress(m_row);
+        return true;
+    }
+
+    bool startCell(const SaxAttributes& a)
+    {
+        if (const auto ref = a.value("r")) {
+            const auto address = parseAddress(QString::fromLatin1(*ref));
             if (!address || address->col < 1 || address->row < 1)
-                return bad(QStringLiteral("セル番地 \"") + ref.toString() + u'"');
+                return bad(QStringLiteral("セル番地 \"") + QString::fromUtf8(*ref) + u'"');
             m_col = address->col;
             m_row = address->row;
+        } else {
+            ++m_col;
         }
         if (m_col > ExcelMaxCols || m_row < 1)
             return bad(QStringLiteral("セル番地"));
-        m_style = attr(a, "s").toInt();
-        m_type = attr(a, "t").toString();
+        m_style = SaxInt(a.value("s").value_or(QByteArrayView()));
+        m_type = a.value("t").value_or(QByteArrayView()).toByteArray();
         m_inCell = true;
         m_hasFormula = false;
         m_value.clear();
@@ -598,54 +632,125 @@ private:
         return true;
     }
 
-    bool end(QXmlStreamReader& r)
-    {
-        const QStringView name = r.name();
-        if (m_inCell) {
-            if (name == u"c") {
-                m_inCell = false;
-                m_buffer = nullptr;
-                return endCell();
-            }
-            if (name == u"rPh")
-                --m_phonetic;
-            if (name == u"v" || name == u"f" || name == u"t")
-                m_buffer = nullptr;
-            return true;
-        }
-        if (name == u"sheetView") {
-            m_inView = false;
-        } else if (name == u"rowBreaks") {
-            m_inRowBreaks = false;
-        } else if (name == u"oddHeader" || name == u"oddFooter") {
-            const std::array<HeaderBox, 3> boxes =
-                ParseHeaderFooter(m_headerFooter, m_im.sheetName);
-            const std::size_t first = name == u"oddHeader" ? 0 : 3;
-            for (std::size_t i = 0; i < 3; ++i)
-                m_im.headers[first + i] = boxes[i];
-            m_buffer = nullptr;
-        }
-        return true;
-    }
-
     /// The stored form of a text cell.
-    QString textCell(const QString& text, bool quoted) const
+    static QString textCell(const QString& text, bool quoted)
     {
         if (text.isEmpty())
             return text;
         // A text that reads as a number stays a text through the apostrophe.
-        if (quoted || core::IsNumericText(text))
-            return u'\'' + text;
-        return QChar(core::TextMark) + text;
+        return withMark(quoted || core::IsNumericText(text) ? u'\'' : core::TextMark, text);
+    }
+    static QString withMark(char16_t mark, QStringView text)
+    {
+        QString out(text.size() + 1, Qt::Uninitialized);
+        QChar* p = out.data();
+        *p = QChar(mark);
+        std::copy(text.begin(), text.end(), p + 1);
+        return out;
+    }
+    /// textCell of UTF-8 text, decoded once into its final place where it needs no escape
+    /// undone and no control character replaced.
+    QString textFromUtf8(const QByteArray& utf8, bool quoted)
+    {
+        if (utf8.isEmpty())
+            return QString();
+        const bool plain = std::none_of(utf8.begin(), utf8.end(), [](char ch) {
+            return ch == '_' || (static_cast<unsigned char>(ch) < 0x20);
+        });
+        if (!plain)
+            return textCell(cellString(QString::fromUtf8(utf8)), quoted);
+        QString out(utf8.size() + 1, Qt::Uninitialized);
+        QChar* begin = out.data();
+        QChar* end = m_utf8.appendToBuffer(begin + 1, utf8);
+        out.truncate(end - begin);
+        const bool numeric = quoted || core::IsNumericText(QStringView(out).mid(1));
+        out[0] = QChar(numeric ? u'\'' : core::TextMark);
+        return out;
+    }
+    /// A shared string's stored form, made once: the cells share it.
+    const QString& sharedText(std::size_t index)
+    {
+        if (m_marked.size() < m_reader.m_strings.size())
+            m_marked.resize(m_reader.m_strings.size());
+        QString& marked = m_marked[index];
+        if (marked.isNull())
+            marked = textCell(m_reader.m_strings[index], false);
+        return marked;
+    }
+    /// A number's stored form: the mark and the shortest text that reads back as it.
+    static QString numberCell(double value)
+    {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        const qsizetype n = result.ptr - buffer;
+        QString out(n + 1, Qt::Uninitialized);
+        QChar* p = out.data();
+        p[0] = QChar(core::NumberMark);
+        for (qsizetype i = 0; i < n; ++i)
+            p[i + 1] = QLatin1Char(buffer[i] == 'e' ? 'E' : buffer[i]);
+        return out;
+    }
+
+    /// The stored form of the cell's value; `number` tells whether it is a number.
+    bool storedValue(const CellStyle& style, int c, QString& stored, bool& number)
+    {
+        const QByteArray v = m_value.trimmed();
+        if (m_type == "s") {
+            const int index = SaxInt(v, -1);
+            if (index < 0 || std::size_t(index) >= m_reader.m_strings.size())
+                return bad(QStringLiteral("共有文字列の番号"));
+            stored = style.quotePrefix ? textCell(m_reader.m_strings[std::size_t(index)], true)
+                                       : sharedText(std::size_t(index));
+        } else if (m_type == "inlineStr") {
+            stored = textFromUtf8(m_inline, style.quotePrefix);
+        } else if (m_type == "str") {
+            stored = textFromUtf8(m_value, style.quotePrefix);
+        } else if (m_type == "b") {
+            if (!v.isEmpty())
+                stored = QChar(core::TextMark)
+                    + (v == "1" || v == "true" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        } else if (m_type == "e") {
+            if (!v.isEmpty())
+                stored = textCell(cellString(QString::fromUtf8(v)), false);
+        } else if (m_type == "d") {
+            const QDateTime when = QDateTime::fromString(QString::fromLatin1(v), Qt::ISODate);
+            if (when.isValid())
+                stored = u'\'' + QString::number(when.date().year()) + u'/'
+                    + QString::number(when.date().month()) + u'/'
+                    + QString::number(when.date().day());
+        } else if (!v.isEmpty()) {
+            double value = 0;
+            const auto result = std::from_chars(v.data(), v.data() + v.size(), value);
+            if (result.ec == std::errc() && result.ptr == v.data() + v.size()
+                && std::isfinite(value)) {
+                const NumberStyle& format = style.number;
+                std::optional<QString> date;
+                if (format.kind == NumberStyle::Date || format.kind == NumberStyle::Time
+                    || format.kind == NumberStyle::DateTime)
+                    date = SerialDateText(value, format, m_reader.m_date1904);
+                if (date) {
+                    // As text, so that the date never shows as its serial number.
+                    stored = u'\'' + *date;
+                } else {
+                    stored = numberCell(value);
+                    number = true;
+                    if (format.kind == NumberStyle::General || format.kind == NumberStyle::Other)
+                        m_reader.m_generalDecimals[std::size_t(c)] = std::max(
+                            m_reader.m_generalDecimals[std::size_t(c)], generalDecimals(value));
+                }
+            } else {
+                stored = textCell(cellString(QString::fromUtf8(v)), false);
+            }
+        }
+        return true;
     }
 
     bool endCell()
     {
         const int c = m_col;
         const int r = m_row;
-        const bool hasValue = !m_value.isEmpty() || !m_inline.isEmpty() || m_hasFormula;
         if (c > core::MaxCols || r > core::MaxRows) {
-            if (hasValue) {
+            if (!m_value.isEmpty() || !m_inline.isEmpty() || m_hasFormula) {
                 if (c > core::MaxCols) {
                     ++m_im.cellsRight;
                     m_im.farthestCol = std::max(m_im.farthestCol, c);
@@ -667,55 +772,8 @@ private:
         }
         QString stored;
         bool number = false;
-        if (m_type == u"s") {
-            bool ok = false;
-            const int index = m_value.trimmed().toInt(&ok);
-            if (!ok || index < 0 || std::size_t(index) >= m_reader.m_strings.size())
-                return bad(QStringLiteral("共有文字列の番号"));
-            stored = textCell(m_reader.m_strings[std::size_t(index)], style.quotePrefix);
-        } else if (m_type == u"inlineStr") {
-            stored = textCell(cellString(m_inline), style.quotePrefix);
-        } else if (m_type == u"str") {
-            stored = textCell(cellString(m_value), style.quotePrefix);
-        } else if (m_type == u"b") {
-            const QString v = m_value.trimmed();
-            if (!v.isEmpty())
-                stored = QChar(core::TextMark)
-                    + (v == u"1" || v == u"true" ? QStringLiteral("TRUE")
-                                                 : QStringLiteral("FALSE"));
-        } else if (m_type == u"e") {
-            if (!m_value.trimmed().isEmpty())
-                stored = textCell(cellString(m_value.trimmed()), false);
-        } else if (m_type == u"d") {
-            const QDateTime when = QDateTime::fromString(m_value.trimmed(), Qt::ISODate);
-            if (when.isValid())
-                stored = u'\'' + QString::number(when.date().year()) + u'/'
-                    + QString::number(when.date().month()) + u'/'
-                    + QString::number(when.date().day());
-        } else {
-            const QString v = m_value.trimmed();
-            bool ok = false;
-            const double value = v.toDouble(&ok);
-            if (!v.isEmpty() && ok && std::isfinite(value)) {
-                const NumberStyle& format = style.number;
-                std::optional<QString> date;
-                if (format.kind == NumberStyle::Date || format.kind == NumberStyle::Time
-                    || format.kind == NumberStyle::DateTime)
-                    date = SerialDateText(value, format, m_reader.m_date1904);
-                if (date) {
-                    // As text, so that the date never shows as its serial number.
-                    stored = u'\'' + *date;
-                } else {
-                    stored = QChar(core::NumberMark) + numberText(value);
-                    number = true;
-                    if (format.kind == NumberStyle::General || format.kind == NumberStyle::Other)
-                        m_reader.m_generalDecimals[std::size_t(c)] = std::max(
-                            m_reader.m_generalDecimals[std::size_t(c)], generalDecimals(value));
-                }
-            } else if (!v.isEmpty()) {
-                stored = textCell(cellString(v), false);
-            }
-        }
+        if (!storedValue(style, c, stored, number))
+            return false;
         if (m_hasFormula)
             addFormula(c, r);
         // A formula counts as a number: the program's formulas give numbers.
@@ -737,17 +795,18 @@ private:
         PendingFormula f;
         f.col = c;
         f.row = r;
-        if (m_formulaType == u"shared" && m_si >= 0) {
+        const QString text = QString::fromUtf8(m_formula);
+        if (m_formulaType == "shared" && m_si >= 0) {
             const auto known = m_reader.m_sharedIndex.find(m_si);
-            if (!m_formula.trimmed().isEmpty()) {
+            if (!text.trimmed().isEmpty()) {
                 m_reader.m_sharedIndex[m_si] = int(m_reader.m_shared.size());
-                m_reader.m_shared.push_back(SharedFormula{c, r, m_formula});
-                f.text = m_formula;
+                m_reader.m_shared.push_back(SharedFormula{c, r, text});
+                f.text = text;
             } else if (known != m_reader.m_sharedIndex.end()) {
                 f.master = known->second;
             }
-        } else if (m_formulaType.isEmpty() || m_formulaType == u"normal") {
-            f.text = m_formula;
+        } else if (m_formulaType.isEmpty() || m_formulaType == "normal") {
+            f.text = text;
         }
         // Array formulas and data tables keep their results.
         m_reader.m_formulas.push_back(std::move(f));
@@ -755,7 +814,7 @@ private:
 
     WorkbookReader& m_reader;
     WorkbookImage& m_im;
-    XmlScanner& m_scanner;
+    QString m_problem;
     int m_row = 0;
     int m_col = 0;
     bool m_inCell = false;
@@ -763,30 +822,34 @@ private:
     bool m_viewSeen = false;
     bool m_inRowBreaks = false;
     int m_style = 0;
-    QString m_type;
-    QString m_value;
-    QString m_inline;
-    QString m_formula;
-    QString m_formulaType;
-    QString m_headerFooter;
+    QByteArray m_type;
+    QByteArray m_value;
+    QByteArray m_inline;
+    QByteArray m_formula;
+    QByteArray m_formulaType;
+    QByteArray m_headerFooter;
     int m_si = -1;
     bool m_hasFormula = false;
     int m_phonetic = 0;
-    QString* m_buffer = nullptr;
+    QByteArray* m_buffer = nullptr;
+    std::vector<QString> m_marked;
+    QStringDecoder m_utf8{QStringDecoder::Utf8};
 };
 
 bool WorkbookReader::readSheet()
 {
-    XmlScanner scanner(m_sheetPart);
-    SheetParser parser(*this, scanner);
-    const auto token = [&parser](QXmlStreamReader& r) { return parser.token(r); };
+    SheetParser handler(*this);
+    SaxParser parser(m_sheetPart, handler);
     ZipProblem problem;
-    if (!m_zip.stream(
-            m_sheetPart, m_limits.maxSheetBytes,
-            [&](QByteArrayView piece) { return scanner.feed(piece, token); }, problem))
-        return fail(scanner.problem().isEmpty() ? problem.detail : scanner.problem());
-    if (!scanner.finish(token))
-        return fail(scanner.problem());
+    const bool read = m_zip.stream(
+        m_sheetPart, m_limits.maxSheetBytes,
+        [&parser](QByteArrayView piece) { return parser.feed(piece); }, problem);
+    if (!handler.problem().isEmpty())
+        return fail(handler.problem());
+    if (!read)
+        return fail(parser.problem().isEmpty() ? problem.detail : parser.problem());
+    if (!parser.finish())
+        return fail(parser.problem());
     return true;
 }
 

@@ -175,22 +175,30 @@ private:
     }
 
     /// The format of a cell of column c: numbers carry the column's number format, texts
-    /// its alignment; both carry the cell's borders.
+    /// its alignment; both carry the cell's borders. Equal formats are one object: the
+    /// library looks a duplicate up afresh for every cell that uses it.
     lxw_format* format(int c, bool text, const std::array<std::uint8_t, 4>& lines)
     {
-        std::uint64_t key = std::uint64_t(c) << 33 | std::uint64_t(text) << 32;
+        const core::column_type& col = m_sheet.ColFormat[c];
+        const QByteArray code = numberFormatCode(col);
+        qsizetype codeId = m_codes.indexOf(code);
+        if (codeId < 0) {
+            codeId = m_codes.size();
+            m_codes.append(code);
+        }
+        // Numbers stand right whatever the column says; texts follow its alignment.
+        const int align = text ? col.align : col.align == 1 ? 1 : 0;
+        std::uint64_t key = std::uint64_t(codeId) << 34 | std::uint64_t(align & 3) << 32;
         for (std::size_t p = 0; p < 4; ++p)
             key |= std::uint64_t(print::LineCodeDraws(lines[p]) ? lines[p] : 0) << (8 * p);
         const auto found = m_formats.find(key);
         if (found != m_formats.end())
             return found->second;
-        const core::column_type& col = m_sheet.ColFormat[c];
         lxw_format* f = workbook_add_format(m_book);
-        format_set_num_format(f, numberFormatCode(col).constData());
-        // Numbers stand right whatever the column says; texts follow its alignment.
-        if (col.align == 1)
+        format_set_num_format(f, code.constData());
+        if (align == 1)
             format_set_align(f, LXW_ALIGN_RIGHT);
-        else if (col.align == 2 && text)
+        else if (align == 2)
             format_set_align(f, LXW_ALIGN_CENTER);
         using SetStyle = void (*)(lxw_format*, uint8_t);
         using SetColor = void (*)(lxw_format*, lxw_color_t);
@@ -216,15 +224,10 @@ private:
         // The whole sheet keeps the formats of its empty columns too; a block only its own.
         const int last = m_c1 == 1 ? core::MaxCols : m_c2;
         for (int c = m_c1; c <= last; ++c) {
-            const core::column_type& col = m_sheet.ColFormat[c];
-            lxw_format* f = workbook_add_format(m_book);
-            format_set_num_format(f, numberFormatCode(col).constData());
-            if (col.align == 1)
-                format_set_align(f, LXW_ALIGN_RIGHT);
-            else if (col.align == 2)
-                format_set_align(f, LXW_ALIGN_CENTER);
+            // What the column gives a cell typed there later: its text format.
             const lxw_col_t out = lxw_col_t(c - m_c1);
-            worksheet_set_column(m_ws, out, out, std::clamp(col.wid, 1, 255), f);
+            worksheet_set_column(m_ws, out, out, std::clamp(m_sheet.ColFormat[c].wid, 1, 255),
+                                 format(c, true, {}));
         }
     }
 
@@ -485,6 +488,7 @@ private:
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_ws = nullptr;
     std::unordered_map<std::uint64_t, lxw_format*> m_formats;
+    QList<QByteArray> m_codes; // number format codes by their id in the formats' keys
 };
 
 } // namespace
