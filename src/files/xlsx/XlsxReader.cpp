@@ -237,6 +237,7 @@ private:
     std::array<std::unordered_map<int, int>, core::MaxCols + 1> m_numberStyles;
     std::array<std::unordered_map<int, int>, core::MaxCols + 1> m_textStyles;
     std::array<int, core::MaxCols + 1> m_generalDecimals{};
+    std::array<int, core::MaxCols + 1> m_dateWidths{}; // the longest date text of a column
     std::array<double, core::MaxCols + 1> m_widths{};
     std::array<int, core::MaxCols + 1> m_columnStyle{};
     double m_defaultWidth = 0;
@@ -731,6 +732,8 @@ private:
                 if (date) {
                     // As text, so that the date never shows as its serial number.
                     stored = u'\'' + *date;
+                    int& widest = m_reader.m_dateWidths[std::size_t(c)];
+                    widest = std::max(widest, int(date->size()));
                 } else {
                     stored = numberCell(value);
                     number = true;
@@ -941,6 +944,8 @@ void WorkbookReader::finishColumns()
         WorkbookImage::Column& column = m_im.columns[std::size_t(c)];
         const double width = m_widths[std::size_t(c)];
         column.wid = width > 0 ? characters(width) : defaultWid;
+        // A date was a number there, never cut: its text is shown whole here too.
+        column.wid = std::max(column.wid, m_dateWidths[std::size_t(c)]);
         // The format most of the column's numbers have, else the column's own.
         const auto majority = [](const std::unordered_map<int, int>& counts, int fallback) {
             int best = fallback;
