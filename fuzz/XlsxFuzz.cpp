@@ -12,6 +12,7 @@
 #include <QByteArray>
 
 #include <cstddef>
+#include <map>
 #include <cstdint>
 
 namespace {
@@ -55,6 +56,32 @@ void translate(const QString& text)
     }
 }
 
+/// Input that is no zip is a workbook's parts, separated by "|||": the sheet, then the
+/// shared strings, the styles and the workbook part; the relationships are fixed.
+std::map<QString, QByteArray> parts(const QByteArray& bytes)
+{
+    static const char* const names[] = {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml",
+                                        "xl/styles.xml", "xl/workbook.xml"};
+    std::map<QString, QByteArray> parts;
+    parts[QStringLiteral("xl/workbook.xml")] =
+        "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>";
+    parts[QStringLiteral("xl/_rels/workbook.xml.rels")] =
+        "<Relationships>"
+        "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"styles.xml\"/>"
+        "</Relationships>";
+    qsizetype from = 0;
+    for (const char* name : names) {
+        const qsizetype end = bytes.indexOf("|||", from);
+        parts[QString::fromLatin1(name)] = bytes.mid(from, end < 0 ? -1 : end - from);
+        if (end < 0)
+            break;
+        from = end + 3;
+    }
+    return parts;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -64,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 512)
         translate(QString::fromUtf8(bytes));
 
-    auto read = files::xlsx::ReadWorkbookBytes(bytes, fuzzLimits());
+    auto read = bytes.startsWith("PK") ? files::xlsx::ReadWorkbookBytes(bytes, fuzzLimits())
+                                        : files::xlsx::ReadWorkbookParts(parts(bytes), fuzzLimits());
     if (!read)
         return 0;
     platform::FakePlatform fakes;

@@ -1,5 +1,7 @@
 #include "files/xlsx/XlsxHeaders.h"
 
+#include <algorithm>
+
 namespace files::xlsx {
 
 namespace {
@@ -182,7 +184,7 @@ QString fontCodes(const HeaderBox& box)
 } // namespace
 
 QString HeaderFooterCodes(const std::array<HeaderBox, 3>& boxes,
-                          const std::function<QString(int, int)>& cellText)
+                          const std::function<QString(int, int)>& cellText, int limit)
 {
     static constexpr char16_t sections[] = u"LCR";
     const auto build = [&](bool fonts, int cut) {
@@ -205,15 +207,17 @@ QString HeaderFooterCodes(const std::array<HeaderBox, 3>& boxes,
         }
         return out;
     };
+    limit = std::clamp(limit, 6, MaxCodes);
     QString codes = build(true, -1);
-    if (codes.size() > MaxCodes)
+    if (codes.size() > limit)
         codes = build(false, -1);
-    for (int cut = MaxCodes / 3 - 3; codes.size() > MaxCodes && cut >= 0; cut -= 8)
+    for (int cut = limit / 3 - 3; codes.size() > limit && cut >= 0; cut -= 4)
         codes = build(false, cut);
+    codes.truncate(limit);
     // A cut may end in half a code.
     while (codes.endsWith(u'&') && !codes.endsWith(u"&&"))
         codes.chop(1);
-    return codes.left(MaxCodes);
+    return codes;
 }
 
 } // namespace files::xlsx

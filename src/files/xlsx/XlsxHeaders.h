@@ -30,9 +30,10 @@ std::array<HeaderBox, 3> ParseHeaderFooter(QStringView codes, const QString& she
 
 /// A workbook header or footer for three boxes. `cellText` gives the display text that a
 /// cell placeholder (&CA1) stands for; the era date (&J) becomes the date. Fonts are left
-/// out when the whole would exceed the 255 characters a header may have, and then texts
-/// are cut.
+/// out when the whole would exceed `limit` characters (255 is a header's most), and then
+/// texts are cut.
 QString HeaderFooterCodes(const std::array<HeaderBox, 3>& boxes,
-                          const std::function<QString(int col, int row)>& cellText);
+                          const std::function<QString(int col, int row)>& cellText,
+                          int limit = 255);
 
 } // namespace files::xlsx

@@ -138,7 +138,7 @@ struct SharedFormula {
 
 class WorkbookReader {
 public:
-    WorkbookReader(ZipArchive& zip, const ReadLimits& limits,
+    WorkbookReader(WorkbookParts& zip, const ReadLimits& limits,
                    const std::function<void(int)>& progress)
         : m_zip(zip)
         , m_limits(limits)
@@ -208,7 +208,7 @@ private:
     void finishColumns();
     void readPrintArea();
 
-    ZipArchive& m_zip;
+    WorkbookParts& m_zip;
     ReadLimits m_limits;
     const std::function<void(int)>& m_progress;
     WorkbookImage m_im;
@@ -1028,16 +1028,61 @@ void WorkbookReader::finish()
     m_im.rowsNamed = std::max({m_im.rowsNamed, m_im.headingRow, m_im.cursorRow});
 }
 
+/// Parts held in memory, handed out in pieces as a zip hands them.
+class MemoryParts : public WorkbookParts {
+public:
+    explicit MemoryParts(const std::map<QString, QByteArray>& parts)
+        : m_parts(parts)
+    {
+    }
+    bool contains(const QString& name) const override { return find(name) != m_parts.end(); }
+    bool stream(const QString& name, std::int64_t maxBytes,
+                const std::function<bool(QByteArrayView)>& sink, ZipProblem& problem) override
+    {
+        const auto part = find(name);
+        if (part == m_parts.end()) {
+            problem.detail = QStringLiteral("ブックに必要な部分 ") + name
+                             + QStringLiteral(" がありません．");
+            return false;
+        }
+        if (part->second.size() > maxBytes) {
+            problem.detail = name + QStringLiteral(" が大きすぎます．");
+            return false;
+        }
+        for (qsizetype at = 0; at < part->second.size(); at += 4096)
+            if (!sink(QByteArrayView(part->second)
+                          .sliced(at, std::min<qsizetype>(4096, part->second.size() - at))))
+                return false;
+        return true;
+    }
+
+private:
+    std::map<QString, QByteArray>::const_iterator find(const QString& name) const
+    {
+        for (auto it = m_parts.begin(); it != m_parts.end(); ++it)
+            if (it->first.compare(name, Qt::CaseInsensitive) == 0)
+                return it;
+        return m_parts.end();
+    }
+    const std::map<QString, QByteArray>& m_parts;
+};
+
+core::Result<WorkbookImage> readParts(WorkbookParts& parts, const ReadLimits& limits,
+                                      const std::function<void(int)>& progress)
+{
+    WorkbookReader reader(parts, limits, progress);
+    if (!reader.run())
+        return core::Error{core::ErrorCode::ReadFailed, 0, reader.problem()};
+    return std::move(reader.image());
+}
+
 core::Result<WorkbookImage> readFrom(std::unique_ptr<ZipArchive> zip, const ZipProblem& problem,
                                      const ReadLimits& limits,
                                      const std::function<void(int)>& progress)
 {
     if (!zip)
         return core::Error{core::ErrorCode::ReadFailed, 0, problem.detail};
-    WorkbookReader reader(*zip, limits, progress);
-    if (!reader.run())
-        return core::Error{core::ErrorCode::ReadFailed, 0, reader.problem()};
-    return std::move(reader.image());
+    return readParts(*zip, limits, progress);
 }
 
 } // namespace
@@ -1059,6 +1104,13 @@ core::Result<WorkbookImage> ReadWorkbookBytes(const QByteArray& bytes, const Rea
         return core::Error{core::ErrorCode::ReadFailed, 0,
                            QStringLiteral("Excelブック（.xlsx）の形式ではありません．")};
     return readFrom(ZipArchive::openBytes(bytes, limits, problem), problem, limits, {});
+}
+
+core::Result<WorkbookImage> ReadWorkbookParts(const std::map<QString, QByteArray>& parts,
+                                              const ReadLimits& limits)
+{
+    MemoryParts memory(parts);
+    return readParts(memory, limits, {});
 }
 
 } // namespace files::xlsx

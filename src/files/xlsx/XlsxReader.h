@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,10 @@ core::Result<WorkbookImage> ReadWorkbook(const QString& path, const ReadLimits& 
                                          const std::function<void(int row)>& progress = {});
 /// The same over the file's bytes (the fuzzer's way in).
 core::Result<WorkbookImage> ReadWorkbookBytes(const QByteArray& bytes,
+                                              const ReadLimits& limits = {});
+/// The same over parts by name ("xl/workbook.xml"), as if unpacked from a zip: the fuzzer
+/// reaches the XML without finding zips that pass their checksums.
+core::Result<WorkbookImage> ReadWorkbookParts(const std::map<QString, QByteArray>& parts,
                                               const ReadLimits& limits = {});
 
 } // namespace files::xlsx

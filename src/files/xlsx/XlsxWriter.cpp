@@ -11,10 +11,12 @@
 #include "files/xlsx/XlsxStyles.h"
 #include "files/xlsx/XlsxZip.h"
 #include "graph/Graph.h"
+#include "platform/Ui.h"
 #include "print/Lines.h"
 
 #include <QCollator>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -239,6 +241,8 @@ private:
         options.rowShift = 1 - m_r1;
         options.isText = [this](int c, int r) { return isText(c, r); };
         for (int r = m_r1; r <= m_r2; ++r) {
+            if ((r - m_r1) % 100 == 99)
+                m_app.ui().processEvents();
             for (int c = m_c1; c <= m_c2; ++c) {
                 const lxw_row_t row = lxw_row_t(r - m_r1);
                 const lxw_col_t col = lxw_col_t(c - m_c1);
@@ -269,7 +273,12 @@ private:
 
     void string(lxw_row_t row, lxw_col_t col, QStringView text, lxw_format* f)
     {
-        worksheet_write_string(m_ws, row, col, text.left(32767).toUtf8().constData(), f);
+        // One buffer for all texts: the library copies each.
+        text = text.left(32767);
+        m_utf8.resize(text.size() * 3 + 1);
+        char* end = m_encoder.appendToBuffer(m_utf8.data(), text);
+        *end = '\0';
+        worksheet_write_string(m_ws, row, col, m_utf8.constData(), f);
     }
 
     void formula(int c, int r, lxw_row_t row, lxw_col_t col, const ToExcelOptions& options,
@@ -332,12 +341,19 @@ private:
         const auto cellText = [this, &displays](int c, int r) {
             return m_sheet.contains(c, r) ? displays.at(c, r) : QString();
         };
-        const QString header = HeaderFooterCodes({box(0), box(1), box(2)}, cellText);
-        const QString footer = HeaderFooterCodes({box(3), box(4), box(5)}, cellText);
-        if (!header.isEmpty())
-            worksheet_set_header(m_ws, header.toUtf8().constData());
-        if (!footer.isEmpty())
-            worksheet_set_footer(m_ws, footer.toUtf8().constData());
+        // Shorter when the library refuses the length (it may count bytes).
+        for (int limit : {255, 120, 80}) {
+            const QString header = HeaderFooterCodes({box(0), box(1), box(2)}, cellText, limit);
+            if (header.isEmpty()
+                || worksheet_set_header(m_ws, header.toUtf8().constData()) == LXW_NO_ERROR)
+                break;
+        }
+        for (int limit : {255, 120, 80}) {
+            const QString footer = HeaderFooterCodes({box(3), box(4), box(5)}, cellText, limit);
+            if (footer.isEmpty()
+                || worksheet_set_footer(m_ws, footer.toUtf8().constData()) == LXW_NO_ERROR)
+                break;
+        }
         // A4, as the program prints; the page setup (with the first page number) is
         // written only once something of it is set.
         worksheet_set_paper(m_ws, 9);
@@ -489,6 +505,8 @@ private:
     lxw_worksheet* m_ws = nullptr;
     std::unordered_map<std::uint64_t, lxw_format*> m_formats;
     QList<QByteArray> m_codes; // number format codes by their id in the formats' keys
+    QByteArray m_utf8;
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
 };
 
 } // namespace

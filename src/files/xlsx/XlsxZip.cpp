@@ -200,8 +200,8 @@ bool ZipArchive::stream(const QString& name, std::int64_t maxBytes,
     return ok;
 }
 
-std::optional<QByteArray> ZipArchive::read(const QString& name, std::int64_t maxBytes,
-                                           ZipProblem& problem)
+std::optional<QByteArray> WorkbookParts::read(const QString& name, std::int64_t maxBytes,
+                                              ZipProblem& problem)
 {
     QByteArray bytes;
     if (!stream(

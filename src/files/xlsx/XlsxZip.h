@@ -32,9 +32,24 @@ struct ZipProblem {
     QString detail;
 };
 
-class ZipArchive {
+/// The parts of a workbook, by name.
+class WorkbookParts {
 public:
-    ~ZipArchive();
+    virtual ~WorkbookParts() = default;
+    /// Whether the part exists (names compare ignoring letter case, as parts do).
+    virtual bool contains(const QString& name) const = 0;
+    /// Hands the part to `sink` in pieces; false (and the problem) when it cannot be read
+    /// whole within maxBytes, or when the sink returns false (its own problem).
+    virtual bool stream(const QString& name, std::int64_t maxBytes,
+                        const std::function<bool(QByteArrayView)>& sink, ZipProblem& problem) = 0;
+    /// The part's bytes, at most maxBytes of them; nullopt and the problem otherwise.
+    std::optional<QByteArray> read(const QString& name, std::int64_t maxBytes,
+                                   ZipProblem& problem);
+};
+
+class ZipArchive : public WorkbookParts {
+public:
+    ~ZipArchive() override;
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
@@ -48,14 +63,9 @@ public:
 
     /// The names of the parts, in the archive's order.
     QStringList names() const;
-    /// Whether the part exists (names compare ignoring letter case, as parts do).
-    bool contains(const QString& name) const;
-    /// The part's bytes, at most maxBytes of them; nullopt and the problem otherwise.
-    std::optional<QByteArray> read(const QString& name, std::int64_t maxBytes, ZipProblem& problem);
-    /// Hands the part to `sink` in pieces; false (and the problem) when it cannot be read
-    /// whole within maxBytes, or when the sink returns false (its own problem).
+    bool contains(const QString& name) const override;
     bool stream(const QString& name, std::int64_t maxBytes,
-                const std::function<bool(QByteArrayView)>& sink, ZipProblem& problem);
+                const std::function<bool(QByteArrayView)>& sink, ZipProblem& problem) override;
 
 private:
     ZipArchive(zip* archive, const ReadLimits& limits);
