@@ -488,7 +488,8 @@ public:
             m_im.screenGrid = text("showGridLines") != "0" && text("showGridLines") != "false";
         } else if (name == "pane" && m_inView) {
             const QByteArrayView state = text("state");
-            const int rows = int(number("ySplit"));
+            // Clamped before it becomes an integer: any number may stand there.
+            const int rows = int(std::clamp(number("ySplit"), -1.0, double(core::MaxRows) + 1));
             if ((state == "frozen" || state == "frozenSplit") && rows >= 1 && rows <= core::MaxRows)
                 m_im.headingRow = rows;
         } else if (name == "selection" && m_inView) {
