@@ -144,6 +144,16 @@ TEST_F(XlsxReaderTest, SharedFormulasAreMovedToEachCell)
     EXPECT_EQ(sheet.CellValue[4][4], 45000);
 }
 
+TEST_F(XlsxReaderTest, RichRunsAreJoinedWithoutReadingAidsAndEscapesUndone)
+{
+    open("rich-text.xlsx");
+    EXPECT_EQ(text(1, 2), T + u"東京"_s);
+    // A line break becomes a blank; _x005F_ is an escaped underscore.
+    EXPECT_EQ(text(1, 3), T + u"大 阪_x"_s);
+    EXPECT_EQ(text(5, 5), u"=COUNTIF(A2:A4,\"東京\")"_s);
+    EXPECT_EQ(sheet.CellValue[5][5], 1);
+}
+
 TEST_F(XlsxReaderTest, WhatLiesBeyondTheSheetIsLeftOutAndTold)
 {
     const QString file = open("large-openpyxl.xlsx");

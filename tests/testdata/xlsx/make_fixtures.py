@@ -161,11 +161,26 @@ def broken(base):
         subprocess.run(["zip", "-q", "-r", "-P", "secret", target, "."], cwd=tmp, check=True)
 
 
+def rich(base):
+    """Rich text runs, a reading aid (furigana) and an escaped control character in the
+    shared strings LibreOffice wrote, as Excel writes them."""
+    def change(name, b):
+        if name != "xl/sharedStrings.xml":
+            return b
+        b = b.replace('<si><t xml:space="preserve">東京</t></si>'.encode(),
+                      '<si><r><t>東</t></r><r><rPr><b val="true"/></rPr><t>京</t></r>'
+                      '<rPh sb="0" eb="2"><t>トウキョウ</t></rPh><phoneticPr fontId="1"/></si>'.encode())
+        return b.replace('<si><t xml:space="preserve">大阪</t></si>'.encode(),
+                         '<si><t>大_x000D_阪_x005F_x</t></si>'.encode())
+    rewrite(base, os.path.join(here, "rich-text.xlsx"), change)
+
+
 def main():
     basic(os.path.join(here, "basic-openpyxl.xlsx"))
     libreoffice(os.path.join(here, "basic-openpyxl.xlsx"), os.path.join(here, "basic-libreoffice.xlsx"))
     large(os.path.join(here, "large-openpyxl.xlsx"))
     broken(os.path.join(here, "basic-openpyxl.xlsx"))
+    rich(os.path.join(here, "basic-libreoffice.xlsx"))
 
 
 if __name__ == "__main__":
