@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using files::xlsx::FormulaFromExcel;
@@ -212,6 +214,23 @@ TEST(XlsxFormulasTest, WrittenFormulasReadBackUnchanged)
         ASSERT_TRUE(back.has_value()) << excel->toStdString();
         EXPECT_EQ(back->text, formula);
     }
+}
+
+TEST(XlsxFormulasTest, NestedModuloStaysWithinTheWorkbooksLimits)
+{
+    // Each MOD names its arguments twice there: nested, the text would grow fourfold a level.
+    QString nested = u"B1"_s;
+    for (int level = 0; level < 12; ++level)
+        nested = u"MOD("_s + nested + u",2)"_s;
+    EXPECT_FALSE(FormulaToExcel(u'=' + nested).has_value());
+    const auto three = FormulaToExcel(u"=MOD(MOD(MOD(B1,2),3),4)"_s);
+    ASSERT_TRUE(three.has_value());
+    EXPECT_EQ(FormulaFromExcel(*three)->text, u"=MOD(MOD(MOD(B1,2),3),4)");
+    // What is written must read back: a formula deeper than the reader takes is refused.
+    const QString deep = u"=MOD(-A2,------------------MOD(-A2,--------------------MOD(-A2,"
+                         u"---------------------6)-------------------6)-----6)"_s;
+    if (const auto written = FormulaToExcel(deep))
+        EXPECT_TRUE(FormulaFromExcel(*written).has_value());
 }
 
 } // namespace

@@ -13,6 +13,9 @@ namespace files::xlsx {
 namespace {
 
 constexpr int ExcelMaxCols = 16384;
+/// The longest formula the workbook takes, in characters, and a bound on the trees written.
+constexpr qsizetype MaxExcelLength = 8192;
+constexpr std::size_t MaxExcelNodes = 4096;
 constexpr int ExcelMaxRows = 1048576;
 /// Deeper nesting is refused, so that hostile formulas cannot exhaust the stack.
 constexpr int MaxDepth = 100;
@@ -1066,6 +1069,15 @@ private:
 // ---------------------------------------------------------------------------------------
 // Program tree -> workbook tree
 
+/// Nodes of a tree.
+std::size_t size(const Node& n)
+{
+    std::size_t count = 1;
+    for (const Node& kid : n.kids)
+        count += size(kid);
+    return count;
+}
+
 class ToExcel {
 public:
     explicit ToExcel(const ToExcelOptions& options)
@@ -1138,6 +1150,9 @@ private:
         if (name == u"INT")
             return call(u"TRUNC", std::move(args));
         if (name == u"MOD") {
+            // Each argument appears twice: nested MODs would grow fourfold a level.
+            if (size(args[0]) + size(args[1]) > MaxExcelNodes / 4)
+                return std::nullopt;
             // Both arguments rounded half away from zero, the remainder signed as the dividend.
             const Node a = call(u"ROUND", {args[0], number(0)});
             const Node b = call(u"ROUND", {args[1], number(0)});
@@ -1179,7 +1194,11 @@ std::optional<QString> FormulaToExcel(QStringView formula, const ToExcelOptions&
     const std::optional<Node> converted = ToExcel(options).convert(*tree);
     if (!converted)
         return std::nullopt;
-    return written(*converted, Dialect::Excel);
+    QString text = written(*converted, Dialect::Excel);
+    // What is written must read back: longer or deeper than the reader takes is refused.
+    if (text.size() > MaxExcelLength || !ExcelParser(text, 0, 0).parse())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace files::xlsx
