@@ -85,6 +85,26 @@ std::optional<CellAddress> parseAddress(QStringView text)
     return a;
 }
 
+/// parseAddress of an ASCII reference as a part's bytes give it; the common case (a cell
+/// such as "AB12") without a copy.
+std::optional<CellAddress> parseAddress(QByteArrayView text)
+{
+    CellAddress a;
+    qsizetype i = 0;
+    while (i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z')
+        a.col = a.col * 26 + (text[i++] - 'A' + 1);
+    const qsizetype letters = i;
+    qint64 row = 0;
+    while (i < text.size() && i - letters < 7 && text[i] >= '0' && text[i] <= '9')
+        row = row * 10 + (text[i++] - '0');
+    if (letters > 0 && i > letters && i == text.size() && a.col <= ExcelMaxCols && row >= 1
+        && row <= ExcelMaxRows) {
+        a.row = int(row);
+        return a;
+    }
+    return parseAddress(QString::fromLatin1(text));
+}
+
 /// A text of a part as the sheet keeps it: _xHHHH_ escapes decoded, control characters
 /// (line breaks among them) as blanks, since a cell holds one line.
 QString cellString(QStringView text)
@@ -614,7 +634,7 @@ private:
     bool startCell(const SaxAttributes& a)
     {
         if (const auto ref = a.value("r")) {
-            const auto address = parseAddress(QString::fromLatin1(*ref));
+            const auto address = parseAddress(*ref);
             if (!address || address->col < 1 || address->row < 1)
                 return bad(QStringLiteral("セル番地 \"") + QString::fromUtf8(*ref) + u'"');
             m_col = address->col;
