@@ -29,6 +29,7 @@ struct Session {
     /// Opens the file by the program's own rule; false when it could not be read.
     bool open(const QString& path);
 
+    QTextStream& err;
     platform::FakePlatform fakes;
     CliUi ui;
     CliFileHold hold;

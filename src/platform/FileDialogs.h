@@ -7,7 +7,7 @@
 namespace platform {
 
 /// What the save dialog starts with. Filter index 1 worksheet, 2 CSV with formulas,
-/// 3 CSV with displayed results, 4 fixed-width text; 0 none preselected.
+/// 3 CSV with displayed results, 4 fixed-width text, 5 workbook (.xlsx); 0 none preselected.
 struct SaveRequest {
     QString title;
     QString fileName; // without extension

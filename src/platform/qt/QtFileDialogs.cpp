@@ -261,7 +261,7 @@ std::optional<SaveChoice> QtFileDialogs::saveFile(const SaveRequest& request)
 {
     auto& dialog = static_cast<SaveDialog&>(saveDialog());
     const QStringList filters = dialog.nameFilters();
-    dialog.selectNameFilter(filters.value(std::clamp(request.filterIndex, 1, 4) - 1));
+    dialog.selectNameFilter(filters.value(std::clamp(request.filterIndex, 1, 5) - 1));
     prepare(dialog, request.title, request.fileName);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     closeCompletions(dialog);

@@ -15,12 +15,13 @@ class Help;
 
 /// The open dialog's filter, in the "caption|patterns|caption|patterns" form.
 inline constexpr char16_t OpenFilter[] =
-    u"MavixのデータとCSVファイル(*.MVX;*.CSV)|*.MVX;*.CSV|Mavixのデータ(*.MVX)|*.MVX|"
-    u"CSVファイル(*.CSV)|*.CSV|すべてのファイル(*.*)|*.*";
-/// The save dialog's filter; its filter index 1..4 is the SaveChoice's.
+    u"MavixのデータとCSV・Excelファイル(*.MVX;*.CSV;*.XLSX)|*.MVX;*.CSV;*.XLSX|"
+    u"Mavixのデータ(*.MVX)|*.MVX|CSVファイル(*.CSV)|*.CSV|Excelブック(*.XLSX)|*.XLSX|"
+    u"すべてのファイル(*.*)|*.*";
+/// The save dialog's filter; its filter index 1..5 is the SaveChoice's.
 inline constexpr char16_t SaveFilter[] =
     u"Mavixのデータ (*.MVX)|*.MVX|計算式 (*.CSV)|*.CSV|計算結果 (*.CSV)|*.CSV|"
-    u"テキスト形式 (*.TXT)|*.TXT";
+    u"テキスト形式 (*.TXT)|*.TXT|Excelブック (*.XLSX)|*.XLSX";
 /// The save dialog's encoding list: "Unicode" (UTF-16) first, then the ANSI code page.
 inline constexpr char16_t EncodingUnicode[] = u"Unicode";
 inline constexpr char16_t EncodingAnsi[] = u"ANSI(Shift-JIS)";
