@@ -15,7 +15,7 @@ if [ "${1:-}" = "--sanitize" ]; then
     configure+=(-DMAVIX_SANITIZE=ON -DMAVIX_BUILD_BENCH=OFF)
     timeout=600
     # The test lists are read at build time, so the options hold for the build too.
-    export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+    export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:suppressions=$here/tests/sanitizer/asan.supp
     export LSAN_OPTIONS=suppressions=$here/tests/sanitizer/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Whole-process comparisons of mavix-cli with the peer spreadsheets that are installed
 # (LibreOffice headless, Gnumeric's ssconvert): a 32000x26 CSV converted to CSV, the same
-# sheet with 192,000 formulas written as values, and a PDF of the whole sheet. Prints the
-# median of the runs, the peak memory and the ratios. Run it on a quiet machine:
+# sheet with 192,000 formulas written as values, a PDF of the whole sheet, and the mixed CSV
+# converted to a workbook (.xlsx) and that workbook back to CSV. Prints the median of the
+# runs, the peak memory and the ratios. Run it on a quiet machine:
 #   bench/compare.sh [path/to/mavix-cli] [runs]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,6 +51,11 @@ row "mavix-cli formulas->values" "$mft" "$mfm"
 "$cli" convert "$work/data.csv" "$work/data.mvx"
 read -r mpt mpm < <(measure "$cli" pdf "$work/data.mvx" "$work/data.pdf")
 row "mavix-cli pdf of the sheet" "$mpt" "$mpm"
+# Workbooks: every program reads the workbook mavix-cli wrote.
+read -r mxt mxm < <(measure "$cli" convert "$work/data.csv" "$work/data.xlsx")
+row "mavix-cli CSV->XLSX" "$mxt" "$mxm"
+read -r mbt mbm < <(measure "$cli" convert "$work/data.xlsx" "$work/back.csv")
+row "mavix-cli XLSX->CSV" "$mbt" "$mbm"
 
 if command -v soffice > /dev/null; then
     read -r lt lm < <(measure soffice --headless --convert-to csv --outdir "$work/lo" "$work/data.csv")
@@ -58,10 +64,18 @@ if command -v soffice > /dev/null; then
     row "LibreOffice formulas->values" "$lft" "$lfm"; echo "  ratio: $(ratio "$mft" "$lft")"
     read -r lpt lpm < <(measure soffice --headless --convert-to pdf --outdir "$work/lo" "$work/data.csv")
     row "LibreOffice PDF" "$lpt" "$lpm"; echo "  ratio: $(ratio "$mpt" "$lpt")"
+    read -r lxt lxm < <(measure soffice --headless --convert-to xlsx --outdir "$work/lo" "$work/data.csv")
+    row "LibreOffice CSV->XLSX" "$lxt" "$lxm"; echo "  ratio: $(ratio "$mxt" "$lxt")"
+    read -r lbt lbm < <(measure soffice --headless --convert-to csv --outdir "$work/lob" "$work/data.xlsx")
+    row "LibreOffice XLSX->CSV" "$lbt" "$lbm"; echo "  ratio: $(ratio "$mbt" "$lbt")"
 fi
 if command -v ssconvert > /dev/null; then
     read -r gt gm < <(measure ssconvert "$work/data.csv" "$work/g.csv")
     row "Gnumeric ssconvert CSV->CSV" "$gt" "$gm"; echo "  ratio: $(ratio "$mt" "$gt")"
     read -r gft gfm < <(measure ssconvert "$work/formulas.csv" "$work/gv.csv")
     row "Gnumeric formulas->values" "$gft" "$gfm"; echo "  ratio: $(ratio "$mft" "$gft")"
+    read -r gxt gxm < <(measure ssconvert "$work/data.csv" "$work/g.xlsx")
+    row "Gnumeric CSV->XLSX" "$gxt" "$gxm"; echo "  ratio: $(ratio "$mxt" "$gxt")"
+    read -r gbt gbm < <(measure ssconvert "$work/data.xlsx" "$work/gb.csv")
+    row "Gnumeric XLSX->CSV" "$gbt" "$gbm"; echo "  ratio: $(ratio "$mbt" "$gbt")"
 fi

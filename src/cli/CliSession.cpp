@@ -6,13 +6,17 @@
 #include "files/Csv.h"
 #include "files/FileCommands.h"
 #include "files/WorksheetWriter.h"
+#include "files/FileNames.h"
+#include "files/xlsx/XlsxOpen.h"
+#include "files/xlsx/XlsxWriter.h"
 
 #include <QFileInfo>
 
 namespace cli {
 
 Session::Session(QTextStream& err, platform::TextMeasure* measure)
-    : dialogs(err)
+    : err(err)
+    , dialogs(err)
 {
     platform::Services services = null.services(measure ? measure : &unitMeasure);
     services.dialogs = &dialogs;
@@ -41,6 +45,15 @@ Session::~Session()
 
 bool Session::open(const QString& path)
 {
+    if (files::UpperExtension(path) == u".XLSX") {
+        // Which sheet was read, and the formulas that came as values, go to the user.
+        QString notes;
+        if (!files::xlsx::OpenWorkbook(*app, path, &notes))
+            return false;
+        if (!notes.isEmpty())
+            err << "mavix-cli: " << path << ": " << notes << '\n';
+        return true;
+    }
     files::OpenFile(*app, path);
     return app->sheet.FileName == path;
 }
@@ -59,17 +72,19 @@ ArgumentKinds::Kind ArgumentKinds::kindOf(const QString& arg)
 bool readsDisplays(const OutputOptions& options)
 {
     const QString type = QFileInfo(options.path).suffix().toLower();
-    return type == u"txt" || (type == u"csv" && options.values);
+    // A workbook's header may show a cell's display text.
+    return type == u"txt" || type == u"xlsx" || (type == u"csv" && options.values);
 }
 
 std::optional<QString> checkOutput(const OutputOptions& options)
 {
     const QString type = QFileInfo(options.path).suffix().toLower();
-    if (type != u"mvx" && type != u"csv" && type != u"txt")
-        return QStringLiteral("the output must end in .mvx, .csv or .txt: ") + options.path;
+    if (type != u"mvx" && type != u"csv" && type != u"txt" && type != u"xlsx")
+        return QStringLiteral("the output must end in .mvx, .csv, .txt or .xlsx: ")
+               + options.path;
     if (options.values && type != u"csv")
         return QStringLiteral("--values applies to a .csv output only");
-    if (options.ansi && type == u"mvx")
+    if (options.ansi && (type == u"mvx" || type == u"xlsx"))
         return QStringLiteral("--ansi applies to a .csv or .txt output only");
     return std::nullopt;
 }
@@ -86,6 +101,8 @@ int writeOutput(App& app, const OutputOptions& options, QTextStream& err)
     else if (type == u"csv")
         written = files::WriteCsv(app, options.path, 1, sheet.LastCol, options.values ? 3 : 2, 1,
                                   sheet.LastRow);
+    else if (type == u"xlsx")
+        written = files::xlsx::WriteWorkbook(app, options.path, 1, sheet.LastCol, 1, sheet.LastRow);
     else
         written = files::WriteWorksheet(app, options.path, 1, sheet.LastCol, 1, sheet.LastRow);
     if (!written) {

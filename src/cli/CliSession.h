@@ -30,6 +30,7 @@ struct Session {
     /// Opens the file by the program's own rule; false when it could not be read.
     bool open(const QString& path);
 
+    QTextStream& err;
     platform::NullPlatform null;
     CliDialogs dialogs;
     CliWindow window;

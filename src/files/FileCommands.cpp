@@ -12,6 +12,7 @@
 #include "files/FileNames.h"
 #include "files/OpenSteps.h"
 #include "files/WorksheetReader.h"
+#include "files/xlsx/XlsxOpen.h"
 #include "platform/FileDialogs.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
@@ -84,8 +85,11 @@ void FinishWorksheetOpen(App& app, const QString& path, const WorksheetImage& im
 
 void OpenFile(App& app, const QString& path)
 {
-    if (UpperExtension(path) == u".MVX")
+    const QString ext = UpperExtension(path);
+    if (ext == u".MVX")
         OpenWorksheet(app, path);
+    else if (ext == u".XLSX")
+        xlsx::OpenWorkbook(app, path);
     else
         OpenCsv(app, path);
 }

@@ -8,7 +8,7 @@ namespace files {
 
 struct WorksheetImage;
 
-/// Opens a worksheet (.MVX) or, for any other extension, a CSV file.
+/// Opens a worksheet (.MVX), a workbook (.XLSX) or, for any other extension, a CSV file.
 void OpenFile(App& app, const QString& path);
 /// The menu command: unsaved-changes question, open dialog, OpenFile.
 void OpenCommand(App& app);

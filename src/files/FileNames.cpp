@@ -42,8 +42,9 @@ QString PathWithExtension(const QString& path, const QString& ext)
 
 QString SaveExtension(int filterIndex)
 {
-    static const char16_t* const extensions[] = {u".MVX", u".CSV", u".CSV", u".TXT"};
-    return QString::fromUtf16(extensions[std::clamp(filterIndex, 1, 4) - 1]);
+    // A workbook keeps the extension its peers write.
+    static const char16_t* const extensions[] = {u".MVX", u".CSV", u".CSV", u".TXT", u".xlsx"};
+    return QString::fromUtf16(extensions[std::clamp(filterIndex, 1, 5) - 1]);
 }
 
 int FilterOfPath(const QString& path)
@@ -55,6 +56,8 @@ int FilterOfPath(const QString& path)
         return 2;
     if (ext == u".TXT")
         return 4;
+    if (ext == u".XLSX")
+        return 5;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "files/FileCommands.h"
 #include "files/FileNames.h"
 #include "files/WorksheetWriter.h"
+#include "files/xlsx/XlsxWriter.h"
 #include "platform/FileDialogs.h"
 #include "platform/Dialogs.h"
 #include "settings/RecentFiles.h"
@@ -33,6 +34,8 @@ core::Result<core::Unit> writeBlock(App& app, int filter, const Block& b)
     case 2:
     case 3:
         return WriteCsv(app, path, b.c1, b.c2, filter, b.r1, b.r2);
+    case 5:
+        return xlsx::WriteWorkbook(app, path, b.c1, b.c2, b.r1, b.r2);
     default:
         return WriteTxt(app, path, b.c1, b.c2, b.r1, b.r2);
     }
@@ -88,7 +91,7 @@ bool SaveCommand(App& app, bool saveAs)
     }
     // Nothing written is reported as such, so that the close and open questions do not
     // discard the sheet.
-    if (name.isEmpty() || filter < 1 || filter > 4) {
+    if (name.isEmpty() || filter < 1 || filter > 5) {
         UpdateTitle(app);
         return false;
     }

@@ -20,6 +20,7 @@ TEST(FileNamesTest, ExtensionOfTheLastComponentInAnyCase)
     const Case cases[] = {
         {"/d/book.mvx", ".MVX", "/d/book", 1},   {"/d/Book.Csv", ".CSV", "/d/Book", 2},
         {"/d/note.TXT", ".TXT", "/d/note", 4},   {"/d/a.b.c", ".C", "/d/a.b", 0},
+        {"/d/表.xlsx", ".XLSX", "/d/表", 5},
         {"/d/v1.2/book", "", "/d/v1.2/book", 0}, {"book", "", "book", 0},
     };
     for (const Case& c : cases) {
@@ -34,8 +35,9 @@ TEST(FileNamesTest, ExtensionOfTheLastComponentInAnyCase)
 TEST(FileNamesTest, SaveFiltersWriteTheirExtensionKeepingAMatchingOne)
 {
     EXPECT_EQ((QStringList{files::SaveExtension(1), files::SaveExtension(2),
-                           files::SaveExtension(3), files::SaveExtension(4)}),
-              (QStringList{u".MVX"_s, u".CSV"_s, u".CSV"_s, u".TXT"_s}));
+                           files::SaveExtension(3), files::SaveExtension(4),
+                           files::SaveExtension(5)}),
+              (QStringList{u".MVX"_s, u".CSV"_s, u".CSV"_s, u".TXT"_s, u".xlsx"_s}));
     struct Case {
         const char* path;
         const char* ext;

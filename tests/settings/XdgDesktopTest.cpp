@@ -127,7 +127,9 @@ TEST_F(XdgDesktopTest, OnlyCsvMakesTheProgramTheCsvDefaultAndLeavesWorksheetsAlo
     EXPECT_EQ(read(u".local/share/applications/mavix.desktop"_s),
               u"[Desktop Entry]\nType=Application\nName=Mavix\nExec="_s
                   + path(u".local/share/mavix/bin/mavix"_s)
-                  + u" %f\nMimeType=text/csv;\nIcon=mavix\nNoDisplay=true\nTerminal=false\n"_s);
+                  + u" %f\nMimeType=text/csv;"
+                    u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\n"
+                    u"Icon=mavix\nNoDisplay=true\nTerminal=false\n"_s);
     EXPECT_EQ(tool(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"text/csv"_s}), u"mavix.desktop");
     EXPECT_EQ(tool(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"application/x-mavix"_s}), u"");
     EXPECT_EQ(
@@ -149,7 +151,8 @@ TEST_F(XdgDesktopTest, WorksheetsGetTheirOwnTypeAndOtherDefaultsStayBehindThePro
     EXPECT_TRUE(read(u".local/share/mime/packages/x-mavix.xml"_s)
                     .contains(u"<comment>Mavix のワークシート</comment>"));
     EXPECT_TRUE(read(u".local/share/applications/mavix.desktop"_s)
-                    .contains(u"\nMimeType=text/csv;application/x-mavix;\n"));
+                    .contains(u"\nMimeType=text/csv;application/x-mavix;"
+                              u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\n"));
     EXPECT_EQ(tool(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"application/x-mavix"_s}),
               u"mavix.desktop");
     EXPECT_EQ(tool(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"text/csv"_s}), u"mavix.desktop");

@@ -40,12 +40,13 @@ platform::SaveRequest saveRequest(const QString& title, const QString& fileName,
 TEST(QtNameFiltersTest, PatternsMoveIntoTheCaptionsParentheses)
 {
     EXPECT_EQ(platform::QtNameFilters(files::OpenFilter),
-              (QStringList{u"MavixのデータとCSVファイル(*.MVX *.CSV)"_s,
+              (QStringList{u"MavixのデータとCSV・Excelファイル(*.MVX *.CSV *.XLSX)"_s,
                            u"Mavixのデータ(*.MVX)"_s, u"CSVファイル(*.CSV)"_s,
-                           u"すべてのファイル(*)"_s}));
+                           u"Excelブック(*.XLSX)"_s, u"すべてのファイル(*)"_s}));
     EXPECT_EQ(platform::QtNameFilters(files::SaveFilter),
               (QStringList{u"Mavixのデータ (*.MVX)"_s, u"計算式 (*.CSV)"_s,
-                           u"計算結果 (*.CSV)"_s, u"テキスト形式 (*.TXT)"_s}));
+                           u"計算結果 (*.CSV)"_s, u"テキスト形式 (*.TXT)"_s,
+                           u"Excelブック (*.XLSX)"_s}));
     // A caption without its patterns gets them.
     EXPECT_EQ(platform::QtNameFilters(u"表|*.a;*.b"), QStringList{u"表(*.a *.b)"_s});
 }
@@ -128,6 +129,7 @@ protected:
 
 TEST_F(FileDialogsTest, OpenListsByFilterIgnoringCaseAndWantsAnExistingFile)
 {
+    touch(u"book.xlsx"_s);
     std::map<QString, QStringList> shown;
     bool missingRefused = false;
     QString title;
@@ -163,12 +165,14 @@ TEST_F(FileDialogsTest, OpenListsByFilterIgnoringCaseAndWantsAnExistingFile)
     EXPECT_EQ(returns, 1);
 
     using L = QStringList;
-    EXPECT_EQ(shown[u"MavixのデータとCSVファイル(*.MVX *.CSV)"_s],
-              (L{u"UPPER.CSV"_s, u"lower.mvx"_s, u"old.MVX"_s}));
+    EXPECT_EQ(shown[u"MavixのデータとCSV・Excelファイル(*.MVX *.CSV *.XLSX)"_s],
+              (L{u"UPPER.CSV"_s, u"book.xlsx"_s, u"lower.mvx"_s, u"old.MVX"_s}));
+    EXPECT_EQ(shown[u"Excelブック(*.XLSX)"_s], L{u"book.xlsx"_s});
     EXPECT_EQ(shown[u"Mavixのデータ(*.MVX)"_s], (L{u"lower.mvx"_s, u"old.MVX"_s}));
     EXPECT_EQ(shown[u"CSVファイル(*.CSV)"_s], L{u"UPPER.CSV"_s});
     EXPECT_EQ(shown[u"すべてのファイル(*)"_s],
-              (L{u"UPPER.CSV"_s, u"lower.mvx"_s, u"noext"_s, u"note.txt"_s, u"old.MVX"_s}));
+              (L{u"UPPER.CSV"_s, u"book.xlsx"_s, u"lower.mvx"_s, u"noext"_s, u"note.txt"_s,
+                 u"old.MVX"_s}));
 }
 
 TEST_F(FileDialogsTest, EnterWithTheCompletionListOpenLeavesNoListBehind)

@@ -356,6 +356,8 @@ bool XdgDesktop::writeEntry(const QString& program)
     QString types;
     for (const QString& type : defaultTypes())
         types += type + u';';
+    if (!types.contains(QString::fromUtf16(WorkbookType)))
+        types += QString::fromUtf16(WorkbookType) + u';';
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Mavix\nExec=")
         + ExecValue(launcher(program), {}) + QStringLiteral(" %f\nMimeType=") + types + u'\n'
         + iconLine() + QStringLiteral("NoDisplay=true\nTerminal=false\n");

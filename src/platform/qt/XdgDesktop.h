@@ -57,6 +57,10 @@ public:
 
     static constexpr char16_t WorksheetType[] = u"application/x-mavix";
     static constexpr char16_t CsvType[] = u"text/csv";
+    /// Workbooks: the entry names their type, so that the desktop offers the program for
+    /// them ("open with"), without making it their default.
+    static constexpr char16_t WorkbookType[] =
+        u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
     static constexpr char16_t EntryId[] = u"mavix.desktop";
 
 private:

@@ -1,0 +1,76 @@
+#pragma once
+
+// libxml2's SAX parser over a part that arrives in pieces: the worksheet and its shared
+// strings, the large parts, go through it (several times faster than QXmlStreamReader).
+// Document type declarations are refused, so no entity can expand; nothing is loaded from
+// the network.
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+struct _xmlParserCtxt;
+
+namespace files::xlsx {
+
+/// The attributes of an element: local names and UTF-8 values, as libxml2 hands them.
+class SaxAttributes {
+public:
+    SaxAttributes(const unsigned char** attributes, int count)
+        : m_attributes(attributes)
+        , m_count(count)
+    {
+    }
+    /// The value of the attribute with this local name, if the element has it.
+    std::optional<QByteArrayView> value(const char* name) const;
+
+private:
+    const unsigned char** m_attributes;
+    int m_count;
+};
+
+class SaxHandler {
+public:
+    virtual ~SaxHandler() = default;
+    /// Each returns false to stop the parse (after setting its own problem).
+    virtual bool startElement(QByteArrayView name, const SaxAttributes& attributes) = 0;
+    virtual bool endElement(QByteArrayView name) = 0;
+    virtual bool characters(QByteArrayView text) = 0;
+};
+
+class SaxParser {
+public:
+    SaxParser(QString part, SaxHandler& handler);
+    ~SaxParser();
+    SaxParser(const SaxParser&) = delete;
+    SaxParser& operator=(const SaxParser&) = delete;
+
+    /// False when the XML is broken or the handler stopped.
+    bool feed(QByteArrayView piece);
+    /// After the last piece: false when the document did not end.
+    bool finish();
+    const QString& problem() const { return m_problem; }
+    void fail(const QString& problem)
+    {
+        if (m_problem.isEmpty())
+            m_problem = problem;
+    }
+
+private:
+    friend struct SaxCallbacks;
+    bool check(int status, bool last);
+
+    QString m_part;
+    QString m_problem;
+    SaxHandler& m_handler;
+    _xmlParserCtxt* m_context = nullptr;
+    bool m_stopped = false;
+    int m_depth = 0;
+    bool m_rootEnded = false;
+};
+
+/// Small conversions of UTF-8 attribute values.
+int SaxInt(QByteArrayView text, int fallback = 0);
+
+} // namespace files::xlsx

@@ -1,0 +1,526 @@
+#include "files/xlsx/XlsxWriter.h"
+
+#include "calc/Evaluator.h"
+#include "calc/RecalcSteps.h"
+#include "state/App.h"
+#include "core/Cells.h"
+#include "sheet/Display.h"
+#include "files/TextFile.h"
+#include "files/xlsx/XlsxFormulas.h"
+#include "files/xlsx/XlsxHeaders.h"
+#include "files/xlsx/XlsxStyles.h"
+#include "files/xlsx/XlsxZip.h"
+#include "graph/Graph.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
+#include "print/Lines.h"
+
+#include <QCollator>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+namespace files::xlsx {
+
+namespace {
+
+const char* const SheetName = "Sheet1";
+
+/// The workbook's error value for an error mark of the evaluator.
+const char* errorValue(int code)
+{
+    switch (code) {
+    case calc::errDivision:
+        return "#DIV/0!";
+    case calc::errRange:
+        return "#REF!";
+    case calc::errComplex:
+        return "#VALUE!";
+    case calc::errNumber:
+        return "#NUM!";
+    default:
+        return "#NAME?";
+    }
+}
+
+/// The number format code of a column format: decimals, thousands separators, the Yen sign.
+QByteArray numberFormatCode(const core::column_type& format)
+{
+    QByteArray code = format.comma == -1 || format.comma == -2 ? "#,##0" : "0";
+    const int decimals = std::clamp(format.shosu, 0, 16);
+    if (decimals > 0)
+        code += '.' + QByteArray(decimals, '0');
+    if (format.comma == -2)
+        code.prepend("\"\xC2\xA5\""); // "¥"
+    return code;
+}
+
+QString columnLetters(int col)
+{
+    QString letters;
+    while (col > 0) {
+        letters.prepend(QChar(u'A' + (col - 1) % 26));
+        col = (col - 1) / 26;
+    }
+    return letters;
+}
+
+class Writer {
+public:
+    Writer(App& app, int c1, int c2, int r1, int r2)
+        : m_app(app)
+        , m_sheet(app.sheet)
+        , m_c1(c1)
+        , m_c2(c2)
+        , m_r1(r1)
+        , m_r2(r2)
+        , m_collator(calc::detail::CriteriaCollator())
+        , m_evaluator(app.sheet, m_collator)
+    {
+    }
+
+    core::Result<core::Unit> write(const QString& path)
+    {
+        QTemporaryDir folder;
+        if (!folder.isValid())
+            return failure(folder.errorString());
+        const QByteArray file = QFile::encodeName(folder.filePath(QStringLiteral("book.xlsx")));
+        const QByteArray tmp = QFile::encodeName(folder.path());
+        lxw_workbook_options options{};
+        // Rows go out as they are written, so that a full sheet needs little memory.
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = const_cast<char*>(tmp.constData());
+        m_book = workbook_new_opt(file.constData(), &options);
+        if (!m_book)
+            return failure(QStringLiteral("workbook_new"));
+        m_ws = workbook_add_worksheet(m_book, SheetName);
+        columns();
+        layout();
+        cells();
+        chart();
+        const lxw_error closed = workbook_close(m_book);
+        if (closed != LXW_NO_ERROR)
+            return failure(QString::fromUtf8(lxw_strerror(closed)));
+        QFile written(QFile::decodeName(file));
+        if (!written.open(QIODevice::ReadOnly))
+            return failure(written.errorString());
+        const QByteArray bytes = written.readAll();
+        // The library does not notice when its temporary files cannot be written (a full
+        // disk): it then zips cut parts and reports success.
+        if (!complete(bytes))
+            return failure(QStringLiteral("ブックを作る一時ファイルを書き込めませんでした．"));
+        return WriteFileSafely(path, bytes);
+    }
+
+private:
+    /// Whether every part of the written archive unpacks and each XML part ends by closing
+    /// the element it begins with.
+    static bool complete(const QByteArray& bytes)
+    {
+        ReadLimits limits;
+        limits.maxTotalBytes = std::numeric_limits<std::int64_t>::max();
+        ZipProblem problem;
+        const std::unique_ptr<ZipArchive> zip = ZipArchive::openBytes(bytes, limits, problem);
+        if (!zip)
+            return false;
+        for (const QString& name : zip->names()) {
+            QByteArray head;
+            QByteArray tail;
+            const bool read = zip->stream(
+                name, std::numeric_limits<std::int64_t>::max(),
+                [&](QByteArrayView piece) {
+                    if (head.size() < 512)
+                        head += piece.first(std::min<qsizetype>(piece.size(), 512));
+                    tail = (tail + piece.toByteArray()).right(64);
+                    return true;
+                },
+                problem);
+            if (!read)
+                return false;
+            if (!name.endsWith(u".xml") && !name.endsWith(u".rels"))
+                continue;
+            qsizetype start = 0;
+            while ((start = head.indexOf('<', start)) >= 0
+                   && (head.mid(start + 1, 1) == "?" || head.mid(start + 1, 1) == "!"))
+                ++start;
+            if (start < 0)
+                return false;
+            qsizetype end = start + 1;
+            while (end < head.size() && !QByteArrayView(" \t\r\n/>").contains(head[end]))
+                ++end;
+            const QByteArray root = head.mid(start + 1, end - start - 1);
+            const QByteArray last = tail.trimmed();
+            if (!last.endsWith("</" + root + ">"))
+                return false;
+        }
+        return true;
+    }
+
+    static core::Result<core::Unit> failure(const QString& detail)
+    {
+        return core::Error{core::ErrorCode::WriteFailed, 0, detail};
+    }
+
+    bool isText(int c, int r) const
+    {
+        if (!m_sheet.contains(c, r))
+            return false;
+        const QString& text = m_sheet.CellText[c][r];
+        return !text.isEmpty() && (text[0] == QChar(core::TextMark) || text[0] == u'\'');
+    }
+
+    /// The format of a cell of column c: numbers carry the column's number format, texts
+    /// its alignment; both carry the cell's borders. Equal formats are one object: the
+    /// library looks a duplicate up afresh for every cell that uses it.
+    lxw_format* format(int c, bool text, const std::array<std::uint8_t, 4>& lines)
+    {
+        const core::column_type& col = m_sheet.ColFormat[c];
+        const QByteArray code = numberFormatCode(col);
+        qsizetype codeId = m_codes.indexOf(code);
+        if (codeId < 0) {
+            codeId = m_codes.size();
+            m_codes.append(code);
+        }
+        // Numbers stand right whatever the column says; texts follow its alignment.
+        const int align = text ? col.align : col.align == 1 ? 1 : 0;
+        std::uint64_t key = std::uint64_t(codeId) << 34 | std::uint64_t(align & 3) << 32;
+        for (std::size_t p = 0; p < 4; ++p)
+            key |= std::uint64_t(print::LineCodeDraws(lines[p]) ? lines[p] : 0) << (8 * p);
+        const auto found = m_formats.find(key);
+        if (found != m_formats.end())
+            return found->second;
+        lxw_format* f = workbook_add_format(m_book);
+        format_set_num_format(f, code.constData());
+        if (align == 1)
+            format_set_align(f, LXW_ALIGN_RIGHT);
+        else if (align == 2)
+            format_set_align(f, LXW_ALIGN_CENTER);
+        using SetStyle = void (*)(lxw_format*, uint8_t);
+        using SetColor = void (*)(lxw_format*, lxw_color_t);
+        static constexpr SetStyle styles[] = {format_set_left, format_set_right, format_set_top,
+                                              format_set_bottom};
+        static constexpr SetColor colors[] = {format_set_left_color, format_set_right_color,
+                                              format_set_top_color, format_set_bottom_color};
+        static constexpr std::uint8_t borders[] = {
+            LXW_BORDER_NONE,   LXW_BORDER_THIN,   LXW_BORDER_MEDIUM,   LXW_BORDER_THICK,
+            LXW_BORDER_DASHED, LXW_BORDER_DOTTED, LXW_BORDER_DASH_DOT, LXW_BORDER_DASH_DOT_DOT};
+        for (std::size_t p = 0; p < 4; ++p) {
+            if (!print::LineCodeDraws(lines[p]))
+                continue;
+            styles[p](f, borders[print::LineCodeStyle(lines[p])]);
+            colors[p](f, print::LinePalette[std::size_t(print::LineCodeColor(lines[p]))]);
+        }
+        m_formats.emplace(key, f);
+        return f;
+    }
+
+    void columns()
+    {
+        // The whole sheet keeps the formats of its empty columns too; a block only its own.
+        const int last = m_c1 == 1 ? core::MaxCols : m_c2;
+        for (int c = m_c1; c <= last; ++c) {
+            // What the column gives a cell typed there later: its text format.
+            const lxw_col_t out = lxw_col_t(c - m_c1);
+            worksheet_set_column(m_ws, out, out, std::clamp(m_sheet.ColFormat[c].wid, 1, 255),
+                                 format(c, true, {}));
+        }
+    }
+
+    void cells()
+    {
+        ToExcelOptions options;
+        options.sheetRows = m_sheet.SheetRows;
+        options.colShift = 1 - m_c1;
+        options.rowShift = 1 - m_r1;
+        options.isText = [this](int c, int r) { return isText(c, r); };
+        for (int r = m_r1; r <= m_r2; ++r) {
+            if ((r - m_r1) % 100 == 99)
+                m_app.window().processEvents();
+            for (int c = m_c1; c <= m_c2; ++c) {
+                const lxw_row_t row = lxw_row_t(r - m_r1);
+                const lxw_col_t col = lxw_col_t(c - m_c1);
+                const QString& text = m_sheet.CellText[c][r];
+                std::array<std::uint8_t, 4> lines{};
+                for (std::size_t p = 0; p < 4; ++p)
+                    lines[p] = m_sheet.CellLines[p + 1][c][r];
+                if (text.isEmpty()) {
+                    if (lines != std::array<std::uint8_t, 4>{})
+                        worksheet_write_blank(m_ws, row, col, format(c, true, lines));
+                    continue;
+                }
+                const QChar mark = text[0];
+                if (mark == QChar(core::NumberMark)) {
+                    const double value = core::NumericValue(text);
+                    if (std::isfinite(value))
+                        worksheet_write_number(m_ws, row, col, value, format(c, false, lines));
+                    else // beyond doubles: as typed
+                        string(row, col, QStringView(text).mid(1), format(c, true, lines));
+                } else if (mark == u'=') {
+                    formula(c, r, row, col, options, format(c, false, lines));
+                } else {
+                    string(row, col, core::WithoutLeadingMark(text), format(c, true, lines));
+                }
+            }
+        }
+    }
+
+    void string(lxw_row_t row, lxw_col_t col, QStringView text, lxw_format* f)
+    {
+        // One buffer for all texts: the library copies each.
+        text = text.left(32767);
+        m_utf8.resize(text.size() * 3 + 1);
+        char* end = m_encoder.appendToBuffer(m_utf8.data(), text);
+        *end = '\0';
+        worksheet_write_string(m_ws, row, col, m_utf8.constData(), f);
+    }
+
+    void formula(int c, int r, lxw_row_t row, lxw_col_t col, const ToExcelOptions& options,
+                 lxw_format* f)
+    {
+        const QString& text = m_sheet.CellText[c][r];
+        int error = calc::errNone;
+        if (m_sheet.CellKind[c][r] == core::kindPending)
+            error = m_evaluator.EvaluateFormula(text).error;
+        // Only a division by zero is the same error there; the other marks come from
+        // limits of this evaluator.
+        std::optional<QString> excel;
+        if (error == calc::errNone || error == calc::errDivision)
+            excel = FormulaToExcel(text, options);
+        if (error != calc::errNone) {
+            const QByteArray value = errorValue(error);
+            const QByteArray written = excel ? excel->toUtf8() : value;
+            worksheet_write_formula_str(m_ws, row, col, written.constData(), f, value.constData());
+            return;
+        }
+        const double value = m_sheet.CellValue[c][r];
+        if (excel)
+            worksheet_write_formula_num(m_ws, row, col, excel->toUtf8().constData(), f,
+                                        std::isfinite(value) ? value : 0);
+        else // not expressible there: its result
+            worksheet_write_number(m_ws, row, col, std::isfinite(value) ? value : 0, f);
+    }
+
+    /// A row of the block as the workbook's 0-based row, if it lies in the block.
+    std::optional<lxw_row_t> rowOf(int r) const
+    {
+        if (r < m_r1 || r > m_r2)
+            return std::nullopt;
+        return lxw_row_t(r - m_r1);
+    }
+
+    void layout()
+    {
+        const print::PageLayout& page = m_app.pageLayout;
+        const auto inches = [](const QString& mm) {
+            return std::clamp(mm.trimmed().toInt(), 0, 1000) / 25.4;
+        };
+        worksheet_set_margins(m_ws, inches(page.txtOfs3), inches(page.txtOfs4),
+                              inches(page.txtOfs1), inches(page.txtOfs2));
+        const auto box = [&page](std::size_t k) {
+            const print::HeaderFont& font = page.hdrFont[k];
+            HeaderBox b;
+            b.text = page.txtHdr[k];
+            b.fontName = font.font.name;
+            b.fontSize = font.font.size;
+            b.bold = font.font.bold;
+            b.italic = font.font.italic;
+            b.underline = font.underline;
+            const std::uint32_t bgr = std::uint32_t(font.color) & 0xFFFFFF;
+            if (bgr != 0)
+                b.color = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+            return b;
+        };
+        sheet::DisplayTexts displays(m_app);
+        const auto cellText = [this, &displays](int c, int r) {
+            return m_sheet.contains(c, r) ? displays.at(c, r) : QString();
+        };
+        // Shorter when the library refuses the length (it may count bytes).
+        for (int limit : {255, 120, 80}) {
+            const QString header = HeaderFooterCodes({box(0), box(1), box(2)}, cellText, limit);
+            if (header.isEmpty()
+                || worksheet_set_header(m_ws, header.toUtf8().constData()) == LXW_NO_ERROR)
+                break;
+        }
+        for (int limit : {255, 120, 80}) {
+            const QString footer = HeaderFooterCodes({box(3), box(4), box(5)}, cellText, limit);
+            if (footer.isEmpty()
+                || worksheet_set_footer(m_ws, footer.toUtf8().constData()) == LXW_NO_ERROR)
+                break;
+        }
+        // A4, as the program prints; the page setup (with the first page number) is
+        // written only once something of it is set.
+        worksheet_set_paper(m_ws, 9);
+        bool ok = false;
+        const int first = page.txtTop.trimmed().toInt(&ok);
+        if (ok && first >= 0)
+            worksheet_set_start_page(m_ws, uint16_t(std::min(first, 10000)));
+        // The library only adds grid lines to those it shows by default.
+        worksheet_gridlines(m_ws, LXW_HIDE_ALL_GRIDLINES);
+        worksheet_gridlines(m_ws, (m_app.lineDialog.chkGrid ? LXW_SHOW_SCREEN_GRIDLINES : 0)
+                                      | (page.chkGrid ? LXW_SHOW_PRINT_GRIDLINES : 0));
+        const core::CellBlock& area = m_sheet.PrintArea;
+        if (!area.isEmpty()) {
+            const int left = std::max(area.left, m_c1);
+            const int right = std::min(area.right, m_c2);
+            const int top = std::max(area.top, m_r1);
+            const int bottom = std::min(area.bottom, m_r2);
+            if (left <= right && top <= bottom)
+                worksheet_print_area(m_ws, lxw_row_t(top - m_r1), lxw_col_t(left - m_c1),
+                                     lxw_row_t(bottom - m_r1), lxw_col_t(right - m_c1));
+        }
+        // A break before row R is one after the row above it; the list ends with a 0.
+        std::vector<lxw_row_t> breaks;
+        for (const QString& entry : m_sheet.PageBreaks) {
+            const int r = entry.toInt();
+            if (r > m_r1 && r <= m_r2 && breaks.size() < 1023)
+                breaks.push_back(lxw_row_t(r - m_r1));
+        }
+        std::sort(breaks.begin(), breaks.end());
+        breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+        if (!breaks.empty()) {
+            breaks.push_back(0);
+            worksheet_set_h_pagebreaks(m_ws, breaks.data());
+        }
+        if (const auto heading = rowOf(m_sheet.HeadingRow); heading && m_sheet.HeadingRow > 0)
+            worksheet_freeze_panes(m_ws, *heading + 1, 0);
+        const core::GridState& grid = m_app.grid;
+        if (const auto row = rowOf(grid.row); row && grid.col >= m_c1 && grid.col <= m_c2)
+            worksheet_set_selection(m_ws, *row, lxw_col_t(grid.col - m_c1), *row,
+                                    lxw_col_t(grid.col - m_c1));
+    }
+
+    /// "=Sheet1!$C$2:$C$9" for column c, rows r1..r2 of the sheet.
+    QByteArray range(int c, int r1, int r2) const
+    {
+        const QString col = u'$' + columnLetters(c - m_c1 + 1);
+        return (QStringLiteral("=") + QString::fromLatin1(SheetName) + u'!' + col + u'$'
+                + QString::number(r1 - m_r1 + 1) + u':' + col + u'$'
+                + QString::number(r2 - m_r1 + 1))
+            .toUtf8();
+    }
+
+    void chart()
+    {
+        graph::GraphSettings settings = m_app.graph;
+        if (settings.edClms.isEmpty() || graph::CheckGraphSettings(settings, m_sheet.SheetRows))
+            return;
+        const int r1 = graph::RowValue(settings.edRow1);
+        const int r2 = graph::RowValue(settings.edRow2);
+        if (r1 < m_r1 || r2 > m_r2)
+            return;
+        for (QChar letter : settings.edClms)
+            if (letter.unicode() - u'A' + 1 < m_c1 || letter.unicode() - u'A' + 1 > m_c2)
+                return;
+        const graph::ChartModel model = graph::BuildChartModel(m_app);
+        static constexpr std::uint8_t bars[] = {LXW_CHART_COLUMN, LXW_CHART_COLUMN,
+                                                LXW_CHART_COLUMN_STACKED,
+                                                LXW_CHART_COLUMN_STACKED_PERCENT};
+        static constexpr std::uint8_t sideways[] = {LXW_CHART_BAR, LXW_CHART_BAR,
+                                                    LXW_CHART_BAR_STACKED,
+                                                    LXW_CHART_BAR_STACKED_PERCENT};
+        const int layout = std::clamp(settings.rbBar, 0, 3);
+        std::uint8_t type = LXW_CHART_LINE;
+        switch (model.kind) {
+        case graph::ChartKind::Line:
+            type = LXW_CHART_LINE;
+            break;
+        case graph::ChartKind::Scatter:
+            type = LXW_CHART_SCATTER;
+            break;
+        case graph::ChartKind::Bar:
+            type = bars[layout];
+            break;
+        case graph::ChartKind::Pie:
+            type = LXW_CHART_PIE;
+            break;
+        case graph::ChartKind::Area:
+            type = LXW_CHART_AREA;
+            break;
+        case graph::ChartKind::HorizontalBar:
+            type = sideways[layout];
+            break;
+        }
+        lxw_chart* chart = workbook_add_chart(m_book, type);
+        const int labels = settings.cbXclm >= 1 && settings.cbXclm <= core::MaxCols
+                                   && settings.cbXclm >= m_c1 && settings.cbXclm <= m_c2
+                               ? settings.cbXclm
+                               : 0;
+        const QByteArray categories = labels > 0 ? range(labels, r1, r2) : QByteArray();
+        const QString letters =
+            model.kind == graph::ChartKind::Pie ? settings.edClms.left(1) : settings.edClms;
+        for (qsizetype i = 0; i < letters.size(); ++i) {
+            const int c = letters[i].unicode() - u'A' + 1;
+            lxw_chart_series* series = chart_add_series(
+                chart, labels > 0 ? categories.constData() : nullptr, range(c, r1, r2).constData());
+            if (std::size_t(i) < model.series.size())
+                chart_series_set_name(series, model.series[std::size_t(i)].title.toUtf8().constData());
+            if (model.kind == graph::ChartKind::Line)
+                chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
+            if (model.marks) {
+                chart_series_set_labels(series);
+                if (model.kind == graph::ChartKind::Pie) {
+                    chart_series_set_labels_options(series, LXW_FALSE, LXW_TRUE, LXW_FALSE);
+                    chart_series_set_labels_percentage(series);
+                }
+            }
+        }
+        if (model.kind == graph::ChartKind::Bar || model.kind == graph::ChartKind::HorizontalBar) {
+            if (layout == 0)
+                chart_set_series_overlap(chart, 100); // behind one another
+        }
+        // A horizontal bar chart's value axis is its x axis; its first row stands on top.
+        const bool sidewaysBars = model.kind == graph::ChartKind::HorizontalBar;
+        if (sidewaysBars)
+            chart_axis_set_reverse(chart->y_axis);
+        if (!model.autoAxis && model.kind != graph::ChartKind::Pie) {
+            lxw_chart_axis* values = sidewaysBars ? chart->x_axis : chart->y_axis;
+            chart_axis_set_min(values, model.axisMin);
+            chart_axis_set_max(values, model.axisMax);
+        }
+        if (model.title.text.isEmpty())
+            chart_title_off(chart);
+        else
+            chart_title_set_name(chart, model.title.text.toUtf8().constData());
+        if (!model.legend)
+            chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+        worksheet_insert_chart(m_ws, 0, lxw_col_t(m_c2 - m_c1 + 2), chart);
+    }
+
+    App& m_app;
+    const core::Sheet& m_sheet;
+    int m_c1;
+    int m_c2;
+    int m_r1;
+    int m_r2;
+    QCollator m_collator;
+    calc::Evaluator m_evaluator;
+    lxw_workbook* m_book = nullptr;
+    lxw_worksheet* m_ws = nullptr;
+    std::unordered_map<std::uint64_t, lxw_format*> m_formats;
+    QList<QByteArray> m_codes; // number format codes by their id in the formats' keys
+    QByteArray m_utf8;
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+};
+
+} // namespace
+
+core::Result<core::Unit> WriteWorkbook(App& app, const QString& path, int c1, int c2, int r1,
+                                       int r2)
+{
+    // An empty sheet is saved as its first cell, as the worksheet writer does.
+    c1 = std::clamp(c1, 1, core::MaxCols);
+    r1 = std::clamp(r1, 1, app.sheet.SheetRows);
+    c2 = std::clamp(c2, c1, core::MaxCols);
+    r2 = std::clamp(r2, r1, app.sheet.SheetRows);
+    return Writer(app, c1, c2, r1, r2).write(path);
+}
+
+} // namespace files::xlsx

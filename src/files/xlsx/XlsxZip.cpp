@@ -1,0 +1,218 @@
+#include "files/xlsx/XlsxZip.h"
+
+#include <QFile>
+
+#include <zip.h>
+
+namespace files::xlsx {
+
+namespace {
+
+QString megabytes(std::int64_t bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
+
+QString tooLarge(const QString& part, std::int64_t limit)
+{
+    return part + QStringLiteral(" が大きすぎます（展開すると ") + megabytes(limit)
+        + QStringLiteral(" MB を超えます）．");
+}
+
+QString damaged()
+{
+    return QStringLiteral("ファイルが壊れているか，途中で切れています．");
+}
+
+QString encrypted()
+{
+    return QStringLiteral("パスワードで保護（暗号化）されたブックは読み込めません．");
+}
+
+QString problemOfError(int code)
+{
+    switch (code) {
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_ENCRNOTSUPP:
+        return encrypted();
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("ZIPの圧縮方式に対応していません．");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("メモリーが足りません．");
+    default:
+        return damaged();
+    }
+}
+
+} // namespace
+
+QString DescribeUnopenable(const QByteArray& head, int zipError)
+{
+    // Encrypted workbooks (and the older binary books) are OLE compound files.
+    static const QByteArray ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    if (head.startsWith(ole))
+        return QStringLiteral("パスワードで保護（暗号化）されたブックか，古い形式（.xls）の"
+                              "ブックです．どちらも読み込めません．");
+    if (zipError == ZIP_ER_NOZIP && !head.startsWith("PK"))
+        return QStringLiteral("Excelブック（.xlsx）の形式ではありません．");
+    if (zipError == ZIP_ER_OPEN || zipError == ZIP_ER_READ)
+        return QStringLiteral("ファイルを読めません．");
+    return problemOfError(zipError);
+}
+
+ZipArchive::ZipArchive(zip* archive, const ReadLimits& limits)
+    : m_zip(archive)
+    , m_limits(limits)
+{
+}
+
+ZipArchive::~ZipArchive()
+{
+    zip_discard(m_zip);
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::checked(zip* archive, const ReadLimits& limits,
+                                                ZipProblem& problem)
+{
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    if (entries > limits.maxEntries) {
+        zip_discard(archive);
+        problem.detail = QStringLiteral("ZIPの中のファイルが多すぎます（")
+            + QString::number(entries) + QStringLiteral(" 個）．");
+        return nullptr;
+    }
+    return std::unique_ptr<ZipArchive>(new ZipArchive(archive, limits));
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::open(const QString& path, const ReadLimits& limits,
+                                             ZipProblem& problem)
+{
+    int error = 0;
+    zip* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive) {
+        QFile file(path);
+        QByteArray head;
+        if (file.open(QIODevice::ReadOnly))
+            head = file.read(8);
+        else
+            error = ZIP_ER_OPEN;
+        problem.detail = DescribeUnopenable(head, error);
+        return nullptr;
+    }
+    return checked(archive, limits, problem);
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::openBytes(const QByteArray& bytes, const ReadLimits& limits,
+                                                  ZipProblem& problem)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source =
+        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        problem.detail = DescribeUnopenable(bytes.left(8), zip_error_code_zip(&error));
+        zip_error_fini(&error);
+        return nullptr;
+    }
+    zip_error_fini(&error);
+    return checked(archive, limits, problem);
+}
+
+std::optional<std::int64_t> ZipArchive::indexOf(const QString& name) const
+{
+    const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
+    if (index < 0)
+        return std::nullopt;
+    return index;
+}
+
+QStringList ZipArchive::names() const
+{
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* name = zip_get_name(m_zip, zip_uint64_t(i), 0))
+            names.append(QString::fromUtf8(name));
+    return names;
+}
+
+bool ZipArchive::contains(const QString& name) const
+{
+    return indexOf(name).has_value();
+}
+
+bool ZipArchive::stream(const QString& name, std::int64_t maxBytes,
+                        const std::function<bool(QByteArrayView)>& sink, ZipProblem& problem)
+{
+    const std::optional<std::int64_t> index = indexOf(name);
+    if (!index) {
+        problem.detail =
+            QStringLiteral("ブックに必要な部分 ") + name + QStringLiteral(" がありません．");
+        return false;
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_zip, zip_uint64_t(*index), 0, &stat) == 0
+        && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+        problem.detail = encrypted();
+        return false;
+    }
+    zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(*index), 0);
+    if (!file) {
+        problem.detail = problemOfError(zip_error_code_zip(zip_get_error(m_zip)));
+        return false;
+    }
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    std::int64_t count = 0;
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+        if (n < 0) {
+            problem.detail = problemOfError(zip_error_code_zip(zip_file_get_error(file)));
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        count += n;
+        m_total += n;
+        if (count > maxBytes) {
+            problem.detail = tooLarge(name, maxBytes);
+            ok = false;
+            break;
+        }
+        if (m_total > m_limits.maxTotalBytes) {
+            problem.detail = QStringLiteral("展開したデータの合計が ")
+                + megabytes(m_limits.maxTotalBytes) + QStringLiteral(" MB を超えます．");
+            ok = false;
+            break;
+        }
+        if (!sink(QByteArrayView(buffer.constData(), n))) {
+            ok = false;
+            break;
+        }
+    }
+    zip_fclose(file);
+    return ok;
+}
+
+std::optional<QByteArray> WorkbookParts::read(const QString& name, std::int64_t maxBytes,
+                                              ZipProblem& problem)
+{
+    QByteArray bytes;
+    if (!stream(
+            name, maxBytes,
+            [&bytes](QByteArrayView piece) {
+                bytes.append(piece);
+                return true;
+            },
+            problem))
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace files::xlsx

@@ -1,0 +1,85 @@
+#pragma once
+
+// The zip container of a workbook, read through libzip with every size capped: a part is
+// inflated piece by piece and counted as it comes, whatever its header claims, so that a
+// zip bomb ends in a message instead of filling the memory.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct zip;
+
+namespace files::xlsx {
+
+/// How much a workbook may unpack to. Tests lower them.
+struct ReadLimits {
+    std::int64_t maxEntries = 10000;
+    std::int64_t maxSheetBytes = std::int64_t(512) << 20;   // the worksheet's XML
+    std::int64_t maxStringsBytes = std::int64_t(256) << 20; // the shared strings' XML
+    std::int64_t maxPartBytes = std::int64_t(32) << 20;     // every other part
+    std::int64_t maxTotalBytes = std::int64_t(1) << 30;     // all parts read together
+    std::int64_t maxStringChars = std::int64_t(64) << 20;   // characters of the shared strings
+};
+
+/// Why a workbook could not be read; `detail` is the user's message.
+struct ZipProblem {
+    QString detail;
+};
+
+/// The parts of a workbook, by name.
+class WorkbookParts {
+public:
+    virtual ~WorkbookParts() = default;
+    /// Whether the part exists (names compare ignoring letter case, as parts do).
+    virtual bool contains(const QString& name) const = 0;
+    /// Hands the part to `sink` in pieces; false (and the problem) when it cannot be read
+    /// whole within maxBytes, or when the sink returns false (its own problem).
+    virtual bool stream(const QString& name, std::int64_t maxBytes,
+                        const std::function<bool(QByteArrayView)>& sink, ZipProblem& problem) = 0;
+    /// The part's bytes, at most maxBytes of them; nullopt and the problem otherwise.
+    std::optional<QByteArray> read(const QString& name, std::int64_t maxBytes,
+                                   ZipProblem& problem);
+};
+
+class ZipArchive : public WorkbookParts {
+public:
+    ~ZipArchive() override;
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    /// The archive of the file, or why it is none (not a zip, damaged, encrypted, too many
+    /// entries).
+    static std::unique_ptr<ZipArchive> open(const QString& path, const ReadLimits& limits,
+                                            ZipProblem& problem);
+    /// The same over bytes in memory (the fuzzer's input); the bytes must outlive it.
+    static std::unique_ptr<ZipArchive> openBytes(const QByteArray& bytes, const ReadLimits& limits,
+                                                 ZipProblem& problem);
+
+    /// The names of the parts, in the archive's order.
+    QStringList names() const;
+    bool contains(const QString& name) const override;
+    bool stream(const QString& name, std::int64_t maxBytes,
+                const std::function<bool(QByteArrayView)>& sink, ZipProblem& problem) override;
+
+private:
+    ZipArchive(zip* archive, const ReadLimits& limits);
+    static std::unique_ptr<ZipArchive> checked(zip* archive, const ReadLimits& limits,
+                                               ZipProblem& problem);
+    std::optional<std::int64_t> indexOf(const QString& name) const;
+
+    zip* m_zip;
+    ReadLimits m_limits;
+    std::int64_t m_total = 0;
+};
+
+/// The user's message for a file that libzip would not open: not a zip, a cut or damaged
+/// one, or an encrypted workbook (an OLE container holding an encrypted package).
+QString DescribeUnopenable(const QByteArray& head, int zipError);
+
+} // namespace files::xlsx
