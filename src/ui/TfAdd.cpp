@@ -2,16 +2,11 @@
 
 #include "state/App.h"
 #include "state/InsertDialogState.h"
-#include "platform/Help.h"
 #include "platform/Dialogs.h"
-#include "platform/Window.h"
-#include "platform/qt/DialogFlags.h"
-#include "ui/DialogButtons.h"
 #include "ui/SpinEdit.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,12 +35,9 @@ QGroupBox* radioGroup(const QString& title, const QString& columns, const QStrin
 } // namespace
 
 TfAdd::TfAdd(App& app, QWidget* parent)
-    : QDialog(parent)
+    : StateDialog(QStringLiteral("TfAdd"), QString(), app.help(), QString(), parent)
     , m_app(app)
-{
-    setObjectName(QStringLiteral("TfAdd"));
-    platform::SetDialogFlags(*this);
-    optAdd = radioGroup(QStringLiteral("挿入方向"), QStringLiteral("列の挿入(&C)"),
+{    optAdd = radioGroup(QStringLiteral("挿入方向"), QStringLiteral("列の挿入(&C)"),
                         QStringLiteral("行の挿入(&R)"), addChoices, this);
     optAdd->setObjectName(QStringLiteral("optAdd"));
     optDel = radioGroup(QStringLiteral("削除方向"), QStringLiteral("列の削除(&C)"),
@@ -61,41 +53,24 @@ TfAdd::TfAdd(App& app, QWidget* parent)
     countRow->addWidget(label);
     countRow->addWidget(txtNum, 1);
 
-    const DialogButtons buttons = MakeDialogButtons(
-        *this, Qt::Horizontal, [this] { m_app.help().showKeyword(m_state.helpTopic()); });
-    OKBtn = buttons.ok;
-    CancelBtn = buttons.cancel;
-    HelpBtn = buttons.help;
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(optAdd);
-    layout->addWidget(optDel);
-    layout->addLayout(countRow);
-    layout->addLayout(buttons.layout);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
+    auto* controls = new QVBoxLayout;
+    controls->addWidget(optAdd);
+    controls->addWidget(optDel);
+    controls->addLayout(countRow);
+    layOut(controls, Qt::Horizontal, OkCloses::ByTheForm);
     connect(OKBtn, &QPushButton::clicked, this, &TfAdd::OKBtnClick);
-    for (QWidget* w : {static_cast<QWidget*>(txtNum), static_cast<QWidget*>(addChoices[0]),
-                       static_cast<QWidget*>(addChoices[1]), static_cast<QWidget*>(delChoices[0]),
-                       static_cast<QWidget*>(delChoices[1])})
-        w->installEventFilter(this);
+    // Enter in the radio groups goes on to the count, in the count to OK.
+    enterMovesOn(txtNum, OKBtn, true);
+    for (QRadioButton* choice : {addChoices[0], addChoices[1], delChoices[0], delChoices[1]})
+        enterMovesOn(choice, txtNum, false);
 }
 
-bool TfAdd::ask(InsertDialogState& state)
+void TfAdd::load(const InsertDialogState& state)
 {
     m_state = state;
-    load();
-    const bool ok = exec() == QDialog::Accepted;
-    // The controls are the choice's storage: a cancelled use keeps the direction too.
-    store();
-    state = m_state;
-    return ok;
-}
-
-void TfAdd::load()
-{
     const InsertDialogState& d = m_state;
     setWindowTitle(d.caption());
+    setHelpTopic(d.helpTopic());
     const bool deleting = d.tag == InsertDialogState::TagDelete;
     optAdd->setVisible(!deleting);
     optDel->setVisible(deleting);
@@ -107,7 +82,13 @@ void TfAdd::load()
     txtNum->selectAll();
 }
 
-void TfAdd::store()
+void TfAdd::store(InsertDialogState& state)
+{
+    readControls();
+    state = m_state;
+}
+
+void TfAdd::readControls()
 {
     InsertDialogState& d = m_state;
     d.optAdd = addChoices[InsertDialogState::Rows]->isChecked() ? InsertDialogState::Rows
@@ -120,7 +101,7 @@ void TfAdd::store()
 
 void TfAdd::OKBtnClick()
 {
-    store();
+    readControls();
     const std::optional<QString> warning =
         edit::CheckInsertDialog(m_state, m_app.sheet.SheetRows, m_app.grid.row);
     if (!warning) {
@@ -133,32 +114,6 @@ void TfAdd::OKBtnClick()
     m_app.dialogs().message(message);
     txtNum->setFocus();
     txtNum->selectAll();
-}
-
-QWidget* TfAdd::nextControl(QObject* from) const
-{
-    if (from == txtNum)
-        return OKBtn;
-    return txtNum; // from either radio group
-}
-
-bool TfAdd::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QWidget* next = nextControl(watched);
-            next->setFocus(Qt::TabFocusReason);
-            if (next == txtNum)
-                txtNum->selectAll();
-            return true;
-        }
-        if (key == Qt::Key_Escape && watched == txtNum) {
-            reject();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace ui

@@ -1,36 +1,23 @@
 #pragma once
 
 #include "state/ColumnDialogState.h"
-
-#include <QDialog>
-
-struct App;
-class QPushButton;
+#include "ui/dialogs/FormDialog.h"
 
 namespace ui {
 
 class SpinEdit;
 
 /// The column heading dialog over its state: the number of the heading row, 0 for none.
-class TfCName : public QDialog {
+/// The state takes the row typed however the dialog closes.
+class TfCName : public StateDialog<tools::HeadingDialogState> {
 public:
-    explicit TfCName(App& app, QWidget* parent = nullptr);
+    explicit TfCName(platform::Help& help, QWidget* parent = nullptr);
 
-    /// Shows the dialog modally over the state; the state takes the row typed. True when
-    /// closed with OK.
-    bool ask(tools::HeadingDialogState& state);
-
-    // Components, named as the dialog's state names them.
     SpinEdit* txtCname = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    App& m_app;
+    void load(const tools::HeadingDialogState& state) override;
+    void store(tools::HeadingDialogState& state) override;
 };
 
 } // namespace ui

@@ -1,30 +1,23 @@
 #pragma once
 
 #include "state/ClearDialogState.h"
+#include "ui/dialogs/FormDialog.h"
 
-#include <QDialog>
-
-struct App;
 class QCheckBox;
-class QPushButton;
 
 namespace ui {
 
-/// The clear dialog: data, ruled lines, or both.
-class TfClr : public QDialog {
+/// The clear dialog: data, ruled lines, or both; the choice is taken only with OK.
+class TfClr : public StateDialog<edit::ClearDialogState> {
 public:
-    explicit TfClr(App& app, QWidget* parent = nullptr);
-    /// Shows the dialog over the check boxes; true when closed with OK.
-    bool ask(edit::ClearDialogState& state);
+    explicit TfClr(platform::Help& help, QWidget* parent = nullptr);
 
     QCheckBox* chkData = nullptr;
     QCheckBox* chkLine = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
 private:
-    App& m_app;
+    void load(const edit::ClearDialogState& state) override;
+    void store(edit::ClearDialogState& state) override;
 };
 
 } // namespace ui

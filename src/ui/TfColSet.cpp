@@ -1,11 +1,7 @@
 #include "ui/TfColSet.h"
 
 #include "state/App.h"
-#include "platform/Help.h"
 #include "platform/Dialogs.h"
-#include "platform/Window.h"
-#include "platform/qt/DialogFlags.h"
-#include "ui/DialogButtons.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 
@@ -13,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,12 +19,10 @@ namespace ui {
 using tools::ColumnFormatDialogState;
 
 TfColSet::TfColSet(App& app, QWidget* parent)
-    : QDialog(parent)
+    : StateDialog(QStringLiteral("TfColSet"), QString(), app.help(),
+                  QStringLiteral("列の表示形式"), parent)
     , m_app(app)
 {
-    setObjectName(QStringLiteral("TfColSet"));
-    platform::SetDialogFlags(*this);
-
     auto* gbWidth = new QGroupBox(QStringLiteral("桁数(列の幅) (&W)"), this);
     txtWidth = new SpinEdit(1, 255, gbWidth);
     txtWidth->setObjectName(QStringLiteral("txtWidth"));
@@ -59,41 +52,24 @@ TfColSet::TfColSet(App& app, QWidget* parent)
         {QStringLiteral("左詰(&L)"), QStringLiteral("中央(&C)"), QStringLiteral("右詰(&R)")}, this);
     optAlign->setObjectName(QStringLiteral("optAlign"));
 
-    const DialogButtons buttons = MakeDialogButtons(
-        *this, Qt::Vertical, [this] { m_app.help().showKeyword(QStringLiteral("列の表示形式")); });
-    OKBtn = buttons.ok;
-    CancelBtn = buttons.cancel;
-    HelpBtn = buttons.help;
-
     auto* controls = new QVBoxLayout;
     controls->addLayout(groups);
     controls->addWidget(optAlign);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(controls, 1);
-    layout->addLayout(buttons.layout);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    layOut(controls, Qt::Vertical);
     connect(chkYen, &QCheckBox::clicked, this, &TfColSet::chkYenClick);
-    for (QWidget* w : {static_cast<QWidget*>(txtWidth), static_cast<QWidget*>(txtPoint),
-                       static_cast<QWidget*>(chkComma), static_cast<QWidget*>(chkYen)})
-        w->installEventFilter(this);
+    // Enter walks the controls down to the alignment, then to OK.
+    enterMovesOn(txtWidth, txtPoint, true);
+    enterMovesOn(txtPoint, chkComma, true);
+    enterMovesOn(chkComma, chkYen, true);
+    enterMovesOn(chkYen, [this] { return optAlign->button(std::max(optAlign->index(), 0)); },
+                 true);
     for (int i = 0; i < optAlign->count(); ++i)
-        optAlign->button(i)->installEventFilter(this);
+        enterMovesOn(optAlign->button(i), OKBtn, true);
 }
 
-bool TfColSet::ask(ColumnFormatDialogState& state)
+void TfColSet::load(const ColumnFormatDialogState& state)
 {
     m_state = state;
-    load();
-    const bool ok = exec() == QDialog::Accepted;
-    store();
-    state = m_state;
-    return ok;
-}
-
-void TfColSet::load()
-{
     const ColumnFormatDialogState& d = m_state;
     setWindowTitle(d.caption);
     txtWidth->setValue(d.txtWidth);
@@ -105,7 +81,13 @@ void TfColSet::load()
     txtWidth->selectAll();
 }
 
-void TfColSet::store()
+void TfColSet::store(ColumnFormatDialogState& state)
+{
+    readControls();
+    state = m_state;
+}
+
+void TfColSet::readControls()
 {
     ColumnFormatDialogState& d = m_state;
     // A number typed and not yet left counts as well.
@@ -120,7 +102,7 @@ void TfColSet::store()
 
 void TfColSet::chkYenClick()
 {
-    store();
+    readControls();
     if (const std::optional<QString> information = m_state.yenClicked()) {
         platform::Message message;
         message.icon = platform::Icon::Information;
@@ -128,38 +110,6 @@ void TfColSet::chkYenClick()
         m_app.dialogs().message(message);
     }
     chkComma->setChecked(m_state.chkComma);
-}
-
-QWidget* TfColSet::nextControl(QObject* from) const
-{
-    if (from == txtWidth)
-        return txtPoint;
-    if (from == txtPoint)
-        return chkComma;
-    if (from == chkComma)
-        return chkYen;
-    if (from == chkYen)
-        return optAlign->button(std::max(optAlign->index(), 0));
-    return OKBtn; // from the alignment
-}
-
-bool TfColSet::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QWidget* next = nextControl(watched);
-            next->setFocus(Qt::TabFocusReason);
-            if (next == txtPoint)
-                txtPoint->selectAll();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace ui

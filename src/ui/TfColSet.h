@@ -2,11 +2,10 @@
 
 #include "state/ColumnDialogState.h"
 
-#include <QDialog>
+#include "ui/dialogs/FormDialog.h"
 
 struct App;
 class QCheckBox;
-class QPushButton;
 
 namespace ui {
 
@@ -14,14 +13,11 @@ class RadioGroup;
 class SpinEdit;
 
 /// The column format dialog over its state: the width, the decimals, the number style and
-/// the alignment of texts, for the columns its caption names.
-class TfColSet : public QDialog {
+/// the alignment of texts, for the columns its caption names. The state takes the controls'
+/// values however it closes.
+class TfColSet : public StateDialog<tools::ColumnFormatDialogState> {
 public:
     explicit TfColSet(App& app, QWidget* parent = nullptr);
-
-    /// Shows the dialog modally over the state; the state takes the controls' values
-    /// however it closes. True when closed with OK.
-    bool ask(tools::ColumnFormatDialogState& state);
 
     /// The Yen check box clicked: the state's rule may check chkComma and has a word to say.
     void chkYenClick();
@@ -32,18 +28,11 @@ public:
     QCheckBox* chkComma = nullptr;
     QCheckBox* chkYen = nullptr;
     RadioGroup* optAlign = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void load();
-    void store();
-    /// Where Enter goes from an input control.
-    QWidget* nextControl(QObject* from) const;
+    void load(const tools::ColumnFormatDialogState& state) override;
+    void store(tools::ColumnFormatDialogState& state) override;
+    void readControls();
 
     App& m_app;
     /// The state being edited while the dialog is shown.

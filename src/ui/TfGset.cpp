@@ -2,11 +2,8 @@
 
 #include "state/App.h"
 #include "graph/Graph.h"
-#include "platform/Help.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
-#include "platform/qt/DialogFlags.h"
-#include "ui/DialogButtons.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 #include "ui/TfGp.h"
@@ -28,14 +25,30 @@
 namespace ui {
 
 TfGset::TfGset(App& app, QWidget* mainWindow, QWidget* parent)
-    : QDialog(parent)
+    : FormDialog(QStringLiteral("TfGset"), QStringLiteral("グラフ設定"), app.help(),
+                 QStringLiteral("グラフ"), parent)
     , m_app(app)
     , m_mainWindow(mainWindow)
 {
-    setObjectName(QStringLiteral("TfGset"));
-    setWindowTitle(QStringLiteral("グラフ設定"));
-    platform::SetDialogFlags(*this);
+    auto* controls = new QVBoxLayout;
+    controls->addLayout(makeKinds());
+    controls->addWidget(makeRange());
+    controls->addLayout(makeLabelAndAxis());
+    controls->addLayout(makeChecks());
+    layOut(controls, Qt::Vertical, OkCloses::ByTheForm);
+    btGraph->setText(QStringLiteral("グラフ"));
+    btGraph->setObjectName(QStringLiteral("btGraph"));
+    btCan->setObjectName(QStringLiteral("btCan"));
+    btHlp->setObjectName(QStringLiteral("btHlp"));
 
+    connect(btGraph, &QPushButton::clicked, this, &TfGset::btGraphClick);
+    connect(rbGkind->buttons(), &QButtonGroup::idClicked, this, &TfGset::rbGkindClick);
+    connect(ckMax, &QCheckBox::clicked, this, &TfGset::ckMaxClick);
+}
+
+/// The chart kind and the bar layout.
+QLayout* TfGset::makeKinds()
+{
     rbGkind = new RadioGroup(QStringLiteral("グラフの種類(&G)"), 2,
                              {QStringLiteral("折れ線"), QStringLiteral("散布図"),
                               QStringLiteral("縦棒  *"), QStringLiteral("円"), QStringLiteral("面"),
@@ -51,6 +64,12 @@ TfGset::TfGset(App& app, QWidget* mainWindow, QWidget* parent)
     kinds->addWidget(rbGkind, 1);
     kinds->addWidget(rbBar, 1);
 
+    return kinds;
+}
+
+/// The rows and the columns to chart.
+QWidget* TfGset::makeRange()
+{
     auto* gbRange = new QGroupBox(QStringLiteral("グラフ化する範囲(&E)"), this);
     edRow1 = new SpinEdit(1, 32000, gbRange);
     edRow1->setObjectName(QStringLiteral("edRow1"));
@@ -74,6 +93,12 @@ TfGset::TfGset(App& app, QWidget* mainWindow, QWidget* parent)
     range->addWidget(edClms, 1, 1);
     gbRange->setFocusProxy(edRow1);
 
+    return gbRange;
+}
+
+/// The label column and the value axis.
+QLayout* TfGset::makeLabelAndAxis()
+{
     auto* gbLabel = new QGroupBox(QStringLiteral("横軸ラベル表示の列(&L)"), this);
     cbXclm = new QComboBox(gbLabel);
     cbXclm->setObjectName(QStringLiteral("cbXclm"));
@@ -110,6 +135,12 @@ TfGset::TfGset(App& app, QWidget* mainWindow, QWidget* parent)
     middle->addWidget(gbLabel, 1);
     middle->addWidget(gbAxis, 2);
 
+    return middle;
+}
+
+/// 3D, legend and markers.
+QLayout* TfGset::makeChecks()
+{
     ck3D = new QCheckBox(QStringLiteral("3D表示にする(&D)"), this);
     ck3D->setObjectName(QStringLiteral("ck3D"));
     ckLegend = new QCheckBox(QStringLiteral("凡例を表示する(&X)"), this);
@@ -122,29 +153,7 @@ TfGset::TfGset(App& app, QWidget* mainWindow, QWidget* parent)
     checks->addWidget(ckMarker);
     checks->addStretch(1);
 
-    const DialogButtons buttons = MakeDialogButtons(
-        *this, Qt::Vertical, [this] { m_app.help().showKeyword(QStringLiteral("グラフ")); });
-    btGraph = buttons.ok;
-    btGraph->setText(QStringLiteral("グラフ"));
-    btGraph->setObjectName(QStringLiteral("btGraph"));
-    btCan = buttons.cancel;
-    btCan->setObjectName(QStringLiteral("btCan"));
-    btHlp = buttons.help;
-    btHlp->setObjectName(QStringLiteral("btHlp"));
-
-    auto* controls = new QVBoxLayout;
-    controls->addLayout(kinds);
-    controls->addWidget(gbRange);
-    controls->addLayout(middle);
-    controls->addLayout(checks);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(controls, 1);
-    layout->addLayout(buttons.layout);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(btGraph, &QPushButton::clicked, this, &TfGset::btGraphClick);
-    connect(rbGkind->buttons(), &QButtonGroup::idClicked, this, &TfGset::rbGkindClick);
-    connect(ckMax, &QCheckBox::clicked, this, &TfGset::ckMaxClick);
+    return checks;
 }
 
 TfGp* TfGset::graphWindow()

@@ -2,7 +2,7 @@
 
 #include "state/GraphSettings.h"
 
-#include <QDialog>
+#include "ui/dialogs/FormDialog.h"
 
 struct App;
 class QCheckBox;
@@ -20,7 +20,7 @@ class TfGp;
 /// The graph settings dialog "グラフ設定": the chart kind and options, the rows and columns
 /// to chart. Its グラフ button checks them and shows the graph window until that window
 /// closes other than through its retry button.
-class TfGset : public QDialog {
+class TfGset : public FormDialog {
 public:
     /// The graph window goes over `mainWindow`'s place when first shown.
     TfGset(App& app, QWidget* mainWindow, QWidget* parent = nullptr);
@@ -50,11 +50,16 @@ public:
     QCheckBox* ck3D = nullptr;
     QCheckBox* ckLegend = nullptr;
     QCheckBox* ckMarker = nullptr;
-    QPushButton* btGraph = nullptr;
-    QPushButton* btCan = nullptr;
-    QPushButton* btHlp = nullptr;
+    // The form's OK, Cancel and Help buttons, as this dialog names them.
+    QPushButton* const& btGraph = OKBtn;
+    QPushButton* const& btCan = CancelBtn;
+    QPushButton* const& btHlp = HelpBtn;
 
 private:
+    QLayout* makeKinds();
+    QWidget* makeRange();
+    QLayout* makeLabelAndAxis();
+    QLayout* makeChecks();
     void load(const graph::GraphSettings& g);
     void store(graph::GraphSettings& g) const;
 

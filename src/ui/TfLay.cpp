@@ -1,9 +1,5 @@
 #include "ui/TfLay.h"
 
-#include "state/App.h"
-#include "platform/Help.h"
-#include "platform/qt/DialogFlags.h"
-#include "ui/DialogButtons.h"
 #include "ui/HeaderFontDialog.h"
 #include "ui/SpinEdit.h"
 
@@ -27,14 +23,27 @@ int marginValue(const QString& text)
 
 } // namespace
 
-TfLay::TfLay(App& app, QWidget* parent)
-    : QDialog(parent)
-    , m_app(app)
+TfLay::TfLay(platform::Help& help, QWidget* parent)
+    : FormDialog(QStringLiteral("TfLay"), QStringLiteral("ページレイアウトの設定"), help,
+                 QStringLiteral("ページ設定"), parent)
 {
-    setObjectName(QStringLiteral("TfLay"));
-    platform::SetDialogFlags(*this);
-    setWindowTitle(QStringLiteral("ページレイアウトの設定"));
+    auto* controls = new QVBoxLayout;
+    controls->addLayout(makePageGroup());
+    controls->addWidget(makeHeaderGroup());
+    btnPrint = new QPushButton(QStringLiteral("印刷(&P)"), this);
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    btnPrint->setAutoDefault(false);
+    layOut(controls, Qt::Vertical)->insertWidget(0, btnPrint);
 
+    connect(btnPrint, &QPushButton::clicked, this, [this] { done(int(platform::LayoutAnswer::Print)); });
+    connect(btnFont, &QPushButton::clicked, this, &TfLay::btnFontClick);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { focusChanged(now); });
+}
+
+/// The margins, the first page number, grid printing and the print area.
+QLayout* TfLay::makePageGroup()
+{
     auto* gbMargin = new QGroupBox(QStringLiteral("余白 (mm)"), this);
     auto* margins = new QGridLayout(gbMargin);
     const QString marginCaptions[4] = {QStringLiteral("上:"), QStringLiteral("下:"),
@@ -69,6 +78,12 @@ TfLay::TfLay(App& app, QWidget* parent)
     right->addStretch(1);
     top->addLayout(right, 1);
 
+    return top;
+}
+
+/// The six header and footer boxes and their font button.
+QWidget* TfLay::makeHeaderGroup()
+{
     auto* gbHeader = new QGroupBox(QStringLiteral("ヘッダー・フッター"), this);
     auto* boxes = new QGridLayout(gbHeader);
     const QString columns[3] = {QStringLiteral("左"), QStringLiteral("中"), QStringLiteral("右")};
@@ -93,29 +108,7 @@ TfLay::TfLay(App& app, QWidget* parent)
     boxes->addWidget(note, 3, 1, 1, 2);
     boxes->addWidget(btnFont, 3, 3, Qt::AlignRight | Qt::AlignTop);
 
-    btnPrint = new QPushButton(QStringLiteral("印刷(&P)"), this);
-    btnPrint->setObjectName(QStringLiteral("btnPrint"));
-    btnPrint->setAutoDefault(false);
-    const DialogButtons buttons = MakeDialogButtons(
-        *this, Qt::Vertical, [this] { m_app.help().showKeyword(QStringLiteral("ページ設定")); });
-    OKBtn = buttons.ok;
-    CancelBtn = buttons.cancel;
-    HelpBtn = buttons.help;
-    buttons.layout->insertWidget(0, btnPrint);
-
-    auto* controls = new QVBoxLayout;
-    controls->addLayout(top);
-    controls->addWidget(gbHeader);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(controls, 1);
-    layout->addLayout(buttons.layout);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnPrint, &QPushButton::clicked, this, [this] { done(int(platform::LayoutAnswer::Print)); });
-    connect(btnFont, &QPushButton::clicked, this, &TfLay::btnFontClick);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { focusChanged(now); });
+    return gbHeader;
 }
 
 platform::LayoutAnswer TfLay::ask(print::PageLayout& layout, bool canPrint)

@@ -4,9 +4,8 @@
 #include "platform/Window.h"
 #include "state/PageLayout.h"
 
-#include <QDialog>
+#include "ui/dialogs/FormDialog.h"
 
-struct App;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -18,9 +17,9 @@ class SpinEdit;
 
 /// The page layout dialog over the sheet's page settings: margins, the first page number,
 /// grid printing, the six header and footer boxes with their fonts, and the print area.
-class TfLay : public QDialog {
+class TfLay : public FormDialog {
 public:
-    explicit TfLay(App& app, QWidget* parent = nullptr);
+    explicit TfLay(platform::Help& help, QWidget* parent = nullptr);
 
     /// Shows the dialog modally over the layout; the layout keeps the edits however the
     /// dialog closes. Print is offered only when printing is possible.
@@ -39,20 +38,18 @@ public:
     QPushButton* btnFont = nullptr;
     QLabel* lblArea = nullptr;
     QPushButton* btnPrint = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    QLayout* makePageGroup();
+    QWidget* makeHeaderGroup();
     void load(const print::PageLayout& layout);
     void store(print::PageLayout& layout) const;
     void showBoxFont(int k);
     void focusChanged(QWidget* now);
 
-    App& m_app;
     std::array<print::HeaderFont, 6> m_fonts;
     int m_selectedBox = 0;
 };

@@ -1,11 +1,7 @@
 #include "ui/TfLine.h"
 
-#include "state/App.h"
-#include "platform/Help.h"
-#include "platform/qt/DialogFlags.h"
 #include "print/Lines.h"
 #include "ui/CellLines.h"
-#include "ui/DialogButtons.h"
 #include "ui/SpinEdit.h"
 
 #include <QButtonGroup>
@@ -85,14 +81,27 @@ void LineSample::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-TfLine::TfLine(App& app, QWidget* parent)
-    : QDialog(parent)
-    , m_app(app)
+TfLine::TfLine(platform::Help& help, QWidget* parent)
+    : StateDialog(QStringLiteral("TfLine"), QStringLiteral("罫線"), help,
+                  QStringLiteral("罫線設定"), parent)
 {
-    setObjectName(QStringLiteral("TfLine"));
-    platform::SetDialogFlags(*this);
-    setWindowTitle(QStringLiteral("罫線"));
+    auto* controls = new QHBoxLayout;
+    controls->addLayout(makeSides());
+    controls->addWidget(makeStyles());
+    controls->addWidget(makeColors());
+    layOut(controls, Qt::Vertical);
+    connect(optColor, &QButtonGroup::idClicked, this, &TfLine::selectColor);
+    connect(ColorNo, &QSpinBox::valueChanged, this, [this](int value) {
+        if (QAbstractButton* swatch = optColor->button(value))
+            swatch->setChecked(true);
+        pStyle->setColor(value);
+    });
+    ColorNo->installEventFilter(this);
+}
 
+/// The sides to set, and the grid's own lines.
+QLayout* TfLine::makeSides()
+{
     auto* gbSide = new QGroupBox(QStringLiteral("位置"), this);
     const QString sideCaptions[5] = {QStringLiteral("外枠(&O)"), QStringLiteral("左(&L)"),
                                      QStringLiteral("右(&R)"), QStringLiteral("上(&T)"),
@@ -109,7 +118,12 @@ TfLine::TfLine(App& app, QWidget* parent)
     left->addWidget(gbSide);
     left->addWidget(chkGrid);
     left->addStretch(1);
+    return left;
+}
 
+/// The seven line styles beside their sample.
+QWidget* TfLine::makeStyles()
+{
     boxSel = new QGroupBox(QStringLiteral("種類(&S)"), this);
     boxSel->setObjectName(QStringLiteral("boxSel"));
     optStyle = new QButtonGroup(this);
@@ -125,7 +139,12 @@ TfLine::TfLine(App& app, QWidget* parent)
     auto* styleRow = new QHBoxLayout(boxSel);
     styleRow->addLayout(styles);
     styleRow->addWidget(pStyle, 0, Qt::AlignTop);
+    return boxSel;
+}
 
+/// The sixteen colours as a grid of swatches, and the colour's number.
+QWidget* TfLine::makeColors()
+{
     auto* gbColor = new QGroupBox(QStringLiteral("色(&C)"), this);
     optColor = new QButtonGroup(this);
     auto* swatches = new QGridLayout;
@@ -146,36 +165,7 @@ TfLine::TfLine(App& app, QWidget* parent)
     colors->addStretch(1);
     // The colour box's mnemonic goes to the grid's chosen colour.
     gbColor->setFocusProxy(optColor->button(0));
-
-    const DialogButtons buttons = MakeDialogButtons(
-        *this, Qt::Vertical, [this] { m_app.help().showKeyword(QStringLiteral("罫線設定")); });
-    OKBtn = buttons.ok;
-    CancelBtn = buttons.cancel;
-    HelpBtn = buttons.help;
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addWidget(boxSel);
-    layout->addWidget(gbColor);
-    layout->addLayout(buttons.layout);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(optColor, &QButtonGroup::idClicked, this, &TfLine::selectColor);
-    connect(ColorNo, &QSpinBox::valueChanged, this, [this](int value) {
-        if (QAbstractButton* swatch = optColor->button(value))
-            swatch->setChecked(true);
-        pStyle->setColor(value);
-    });
-    ColorNo->installEventFilter(this);
-}
-
-bool TfLine::ask(print::LineDialogState& state)
-{
-    load(state);
-    const bool ok = exec() == QDialog::Accepted;
-    store(state);
-    return ok;
+    return gbColor;
 }
 
 void TfLine::selectColor(int color)
@@ -202,7 +192,7 @@ void TfLine::load(const print::LineDialogState& state)
     selectColor(std::clamp(state.color, 0, 15));
 }
 
-void TfLine::store(print::LineDialogState& state) const
+void TfLine::store(print::LineDialogState& state)
 {
     // A number typed into ColorNo and not yet left counts as well.
     ColorNo->interpretText();
@@ -233,7 +223,7 @@ bool TfLine::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return StateDialog::eventFilter(watched, event);
 }
 
 } // namespace ui

@@ -2,9 +2,8 @@
 
 #include "state/LineDialogState.h"
 
-#include <QDialog>
+#include "ui/dialogs/FormDialog.h"
 
-struct App;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -34,13 +33,10 @@ private:
 
 /// The ruled-line dialog over its state: the sides, the grid-line display, the style and
 /// the colour of the lines to set on the selected cells.
-class TfLine : public QDialog {
+/// The state keeps the controls' values however it closes.
+class TfLine : public StateDialog<print::LineDialogState> {
 public:
-    explicit TfLine(App& app, QWidget* parent = nullptr);
-
-    /// Shows the dialog modally over the state; the state keeps the controls' values
-    /// however it closes. True when closed with OK.
-    bool ask(print::LineDialogState& state);
+    explicit TfLine(platform::Help& help, QWidget* parent = nullptr);
 
     /// Colour index 0..15 chosen in the grid; sets ColorNo and repaints the sample.
     void selectColor(int color);
@@ -54,19 +50,17 @@ public:
     LineSample* pStyle = nullptr;
     QButtonGroup* optColor = nullptr;
     SpinEdit* ColorNo = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void load(const print::LineDialogState& state);
-    void store(print::LineDialogState& state) const;
-
-    App& m_app;
+    QLayout* makeSides();
+    QWidget* makeStyles();
+    QWidget* makeColors();
+    void load(const print::LineDialogState& state) override;
+    void store(print::LineDialogState& state) override;
 };
 
 } // namespace ui

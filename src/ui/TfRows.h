@@ -1,31 +1,22 @@
 #pragma once
 
-#include <QDialog>
-
-struct App;
-class QPushButton;
+#include "ui/dialogs/FormDialog.h"
 
 namespace ui {
 
 class SpinEdit;
 
-/// The row-count dialog: the number of rows of the sheet, 1..32000.
-class TfRows : public QDialog {
+/// The row-count dialog: the number of rows of the sheet, 1..32000. ask() shows `rows` and,
+/// closed with OK, leaves the count typed in it.
+class TfRows : public StateDialog<int> {
 public:
-    explicit TfRows(App& app, QWidget* parent = nullptr);
-    /// Shows the dialog with `rows`; true when closed with OK, `rows` then the count typed.
-    bool ask(int& rows);
+    explicit TfRows(platform::Help& help, QWidget* parent = nullptr);
 
     SpinEdit* txtRows = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    App& m_app;
+    void load(const int& rows) override;
+    void store(int& rows) override;
 };
 
 } // namespace ui

@@ -1,15 +1,10 @@
 #include "ui/TfSort.h"
 
-#include "state/App.h"
-#include "platform/Help.h"
-#include "platform/qt/DialogFlags.h"
-#include "ui/DialogButtons.h"
 #include "ui/RadioGroup.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -17,14 +12,10 @@ namespace ui {
 
 using tools::SortDialogState;
 
-TfSort::TfSort(App& app, QWidget* parent)
-    : QDialog(parent)
-    , m_app(app)
+TfSort::TfSort(platform::Help& help, QWidget* parent)
+    : StateDialog(QStringLiteral("TfSort"), QStringLiteral("並べ替え"), help,
+                  QStringLiteral("ソート"), parent)
 {
-    setObjectName(QStringLiteral("TfSort"));
-    setWindowTitle(QStringLiteral("並べ替え"));
-    platform::SetDialogFlags(*this);
-
     auto* gbArea = new QGroupBox(QStringLiteral("範囲"), this);
     lblArea = new QLabel(gbArea);
     lblArea->setObjectName(QStringLiteral("lblArea"));
@@ -40,48 +31,26 @@ TfSort::TfSort(App& app, QWidget* parent)
     choices->addWidget(optWay, 1);
     choices->addWidget(optSeq, 1);
 
-    const DialogButtons buttons = MakeDialogButtons(
-        *this, Qt::Vertical, [this] { m_app.help().showKeyword(QStringLiteral("ソート")); });
-    OKBtn = buttons.ok;
-    CancelBtn = buttons.cancel;
-    HelpBtn = buttons.help;
-
     auto* controls = new QVBoxLayout;
     controls->addWidget(gbArea);
     controls->addLayout(choices);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(controls, 1);
-    layout->addLayout(buttons.layout);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    layOut(controls, Qt::Vertical);
 }
 
-bool TfSort::ask(SortDialogState& state)
+void TfSort::load(const SortDialogState& state)
 {
-    m_state = state;
-    load();
-    const bool ok = exec() == QDialog::Accepted;
-    // The controls are the storage: a cancelled use keeps its choices too.
-    store();
-    state = m_state;
-    return ok;
-}
-
-void TfSort::load()
-{
-    lblArea->setText(m_state.lblArea);
-    optWay->setIndex(m_state.optWay);
-    optSeq->setIndex(m_state.optSeq);
+    lblArea->setText(state.lblArea);
+    optWay->setIndex(state.optWay);
+    optSeq->setIndex(state.optSeq);
     // The checked method takes the focus, as a radio group does on opening.
     if (QRadioButton* way = optWay->button(std::max(optWay->index(), 0)))
         way->setFocus();
 }
 
-void TfSort::store()
+void TfSort::store(SortDialogState& state)
 {
-    m_state.optWay = optWay->index();
-    m_state.optSeq = optSeq->index();
+    state.optWay = optWay->index();
+    state.optSeq = optSeq->index();
 }
 
 } // namespace ui

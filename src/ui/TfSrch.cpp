@@ -1,11 +1,7 @@
 #include "ui/TfSrch.h"
 
 #include "state/App.h"
-#include "platform/Help.h"
 #include "platform/Dialogs.h"
-#include "platform/Window.h"
-#include "platform/qt/DialogFlags.h"
-#include "ui/DialogButtons.h"
 #include "ui/HistoryCombo.h"
 #include "ui/RadioGroup.h"
 
@@ -24,13 +20,10 @@ namespace ui {
 using tools::SearchDialogState;
 
 TfSrch::TfSrch(App& app, QWidget* parent)
-    : QDialog(parent)
+    : FormDialog(QStringLiteral("TfSrch"), QStringLiteral("検索"), app.help(),
+                 QStringLiteral("検索"), parent)
     , m_app(app)
 {
-    setObjectName(QStringLiteral("TfSrch"));
-    setWindowTitle(QStringLiteral("検索"));
-    platform::SetDialogFlags(*this);
-
     auto* gbStr = new QGroupBox(QStringLiteral("検索文字列(&T)"), this);
     cbStr = new HistoryCombo(gbStr);
     cbStr->setObjectName(QStringLiteral("cbStr"));
@@ -71,22 +64,13 @@ TfSrch::TfSrch(App& app, QWidget* parent)
                        {QStringLiteral("ポインタ移動(&M)"), QStringLiteral("行を抽出(&E)")}, this);
     optOut->setObjectName(QStringLiteral("optOut"));
 
-    const DialogButtons buttons = MakeDialogButtons(
-        *this, Qt::Vertical, [this] { m_app.help().showKeyword(QStringLiteral("検索")); });
-    OKBtn = buttons.ok;
-    CancelBtn = buttons.cancel;
-    HelpBtn = buttons.help;
-
     auto* controls = new QVBoxLayout;
     controls->addWidget(gbStr);
     controls->addLayout(areaRow);
     controls->addWidget(optCond);
     controls->addLayout(wayRow);
     controls->addWidget(optOut);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(controls, 1);
-    layout->addLayout(buttons.layout);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layOut(controls, Qt::Vertical, OkCloses::ByTheForm);
 
     connect(OKBtn, &QPushButton::clicked, this, &TfSrch::OKBtnClick);
     connect(optWay->buttons(), &QButtonGroup::idClicked, this, &TfSrch::optWayClick);

@@ -2,12 +2,11 @@
 
 #include "state/SearchDialogState.h"
 
-#include <QDialog>
+#include "ui/dialogs/FormDialog.h"
 
 struct App;
 class QGroupBox;
 class QLabel;
-class QPushButton;
 
 namespace ui {
 
@@ -17,7 +16,7 @@ class RadioGroup;
 /// The search dialog over its state: the search text with the history, the direction or
 /// range, the condition, the method, letter case and what a hit does. The controls keep
 /// their values between uses; the search-again commands read them from the state.
-class TfSrch : public QDialog {
+class TfSrch : public FormDialog {
 public:
     explicit TfSrch(App& app, QWidget* parent = nullptr);
 
@@ -38,9 +37,6 @@ public:
     RadioGroup* optWay = nullptr;
     RadioGroup* optCase = nullptr;
     RadioGroup* optOut = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
 private:
     void load();

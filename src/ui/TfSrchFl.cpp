@@ -4,9 +4,6 @@
 
 #include "state/App.h"
 #include "platform/FileDialogs.h"
-#include "platform/Help.h"
-#include "platform/qt/DialogFlags.h"
-#include "ui/DialogButtons.h"
 #include "ui/HistoryCombo.h"
 #include "ui/RadioGroup.h"
 
@@ -23,13 +20,10 @@
 namespace ui {
 
 TfSrchFl::TfSrchFl(App& app, QWidget* parent)
-    : QDialog(parent)
+    : FormDialog(QStringLiteral("TfSrchFl"), QStringLiteral("ファイル検索"), app.help(),
+                 QStringLiteral("ファイル検索"), parent)
     , m_app(app)
 {
-    setObjectName(QStringLiteral("TfSrchFl"));
-    setWindowTitle(QStringLiteral("ファイル検索"));
-    platform::SetDialogFlags(*this);
-
     auto* gbFiles = new QGroupBox(QStringLiteral("検索対象ファイル"), this);
     txDir = new QLabel(gbFiles);
     txDir->setObjectName(QStringLiteral("txDir"));
@@ -60,21 +54,13 @@ TfSrchFl::TfSrchFl(App& app, QWidget* parent)
                              this);
     optCase->setObjectName(QStringLiteral("optCase"));
 
-    const DialogButtons buttons = MakeDialogButtons(
-        *this, Qt::Vertical, [this] { m_app.help().showKeyword(QStringLiteral("ファイル検索")); });
-    OKBtn = buttons.ok;
-    CancelBtn = buttons.cancel;
-    HelpBtn = buttons.help;
-
     auto* controls = new QVBoxLayout;
     controls->addWidget(gbFiles);
     controls->addWidget(gbText);
     controls->addWidget(optCase);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(controls, 1);
-    layout->addLayout(buttons.layout);
-
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    layOut(controls, Qt::Vertical);
+    // The file list grows with the window.
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     connect(btRef, &QPushButton::clicked, this, &TfSrchFl::btRefClick);
 }
 

@@ -2,7 +2,7 @@
 
 #include "tools/FileSearch.h"
 
-#include <QDialog>
+#include "ui/dialogs/FormDialog.h"
 
 struct App;
 class QLabel;
@@ -15,7 +15,7 @@ class HistoryCombo;
 class RadioGroup;
 
 /// The file search dialog over its state: the files to search, the text, the letter case.
-class TfSrchFl : public QDialog {
+class TfSrchFl : public FormDialog {
 public:
     explicit TfSrchFl(App& app, QWidget* parent = nullptr);
     /// Shows the dialog over the state and the search history; true when closed with OK.
@@ -28,9 +28,6 @@ public:
     QPushButton* btRef = nullptr;
     HistoryCombo* cbStr = nullptr;
     RadioGroup* optCase = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
 private:
     void load(const tools::FileSearchDialogState& state);

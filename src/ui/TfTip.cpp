@@ -1,10 +1,6 @@
 #include "ui/TfTip.h"
 
-#include "state/App.h"
-#include "platform/Help.h"
-#include "platform/qt/DialogFlags.h"
 #include "settings/ToolbarEditor.h"
-#include "ui/DialogButtons.h"
 #include "ui/ToolIcons.h"
 
 #include <QHBoxLayout>
@@ -22,14 +18,10 @@ constexpr int SmallIcon = 16;
 
 } // namespace
 
-TfTip::TfTip(App& app, QWidget* parent)
-    : QDialog(parent)
-    , m_app(app)
+TfTip::TfTip(platform::Help& help, QWidget* parent)
+    : StateDialog(QStringLiteral("TfTip"), QStringLiteral("ツールボタンの編集"), help,
+                  QStringLiteral("ツールボタンの編集"), parent)
 {
-    setObjectName(QStringLiteral("TfTip"));
-    setWindowTitle(QStringLiteral("ツールボタンの編集"));
-    platform::SetDialogFlags(*this);
-
     const auto items = settings::ToolbarItems();
     lvBtn = new QTableWidget(int(items.size()), 1, this);
     lvBtn->setObjectName(QStringLiteral("lvBtn"));
@@ -60,36 +52,32 @@ TfTip::TfTip(App& app, QWidget* parent)
     btnAllOn->setObjectName(QStringLiteral("btnAllOn"));
     btnAllOff = new QPushButton(QStringLiteral("選択すべてオフ(&N)"), this);
     btnAllOff->setObjectName(QStringLiteral("btnAllOff"));
-    const DialogButtons buttons = MakeDialogButtons(*this, Qt::Vertical, [this] {
-        m_app.help().showKeyword(QStringLiteral("ツールボタンの編集"));
-    });
-    OKBtn = buttons.ok;
-    CancelBtn = buttons.cancel;
-    HelpBtn = buttons.help;
-    buttons.layout->insertWidget(0, btnAllOn);
-    buttons.layout->insertWidget(1, btnAllOff);
-    buttons.layout->insertSpacing(2, 16);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(lvBtn, 1);
-    layout->addLayout(buttons.layout);
+    auto* list = new QVBoxLayout;
+    list->addWidget(lvBtn);
+    QBoxLayout* buttons = layOut(list, Qt::Vertical);
+    buttons->insertWidget(0, btnAllOn);
+    buttons->insertWidget(1, btnAllOff);
+    buttons->insertSpacing(2, 16);
+    // The list grows with the window.
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    takeOnlyWithOk();
 
     connect(btnAllOn, &QPushButton::clicked, this, [this] { checkSelected(true); });
     connect(btnAllOff, &QPushButton::clicked, this, [this] { checkSelected(false); });
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-bool TfTip::ask(settings::ToolbarEditorState& state)
+void TfTip::load(const settings::ToolbarEditorState& state)
 {
     for (int k = 0; k < lvBtn->rowCount(); ++k)
         lvBtn->item(k, 0)->setCheckState(state.checked[std::size_t(k)] ? Qt::Checked
                                                                        : Qt::Unchecked);
     lvBtn->setFocus();
-    if (exec() != QDialog::Accepted)
-        return false;
+}
+
+void TfTip::store(settings::ToolbarEditorState& state)
+{
     for (int k = 0; k < lvBtn->rowCount(); ++k)
         state.checked[std::size_t(k)] = lvBtn->item(k, 0)->checkState() == Qt::Checked;
-    return true;
 }
 
 void TfTip::checkSelected(bool on)

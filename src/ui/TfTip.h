@@ -2,9 +2,8 @@
 
 #include "state/SystemSettingsState.h"
 
-#include <QDialog>
+#include "ui/dialogs/FormDialog.h"
 
-struct App;
 class QPushButton;
 class QTableWidget;
 
@@ -12,25 +11,21 @@ namespace ui {
 
 /// The toolbar editor "ツールボタンの編集": a check list of the 30 toolbar buttons the user
 /// may show or hide, several selectable at once.
-class TfTip : public QDialog {
+/// OK puts the list's check marks into the state.
+class TfTip : public StateDialog<settings::ToolbarEditorState> {
 public:
-    explicit TfTip(App& app, QWidget* parent = nullptr);
+    explicit TfTip(platform::Help& help, QWidget* parent = nullptr);
 
-    /// Shows the dialog modally with the check marks of the state; OK puts the list's check
-    /// marks into it. True when closed with OK.
-    bool ask(settings::ToolbarEditorState& state);
     /// Checks (or unchecks) every selected item.
     void checkSelected(bool on);
 
     QTableWidget* lvBtn = nullptr;
     QPushButton* btnAllOn = nullptr;
     QPushButton* btnAllOff = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
 private:
-    App& m_app;
+    void load(const settings::ToolbarEditorState& state) override;
+    void store(settings::ToolbarEditorState& state) override;
 };
 
 } // namespace ui

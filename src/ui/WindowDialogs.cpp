@@ -79,10 +79,10 @@ WindowDialogs::WindowDialogs(App& app, TF& window)
 }
 
 // A dialog lives as long as the window once it was first needed, and keeps its controls.
-template <typename D> D* WindowDialogs::made(D*& dialog)
+template <typename D, typename... Args> D* WindowDialogs::made(D*& dialog, Args&&... args)
 {
     if (!dialog)
-        dialog = new D(m_app, &m_window);
+        dialog = new D(std::forward<Args>(args)..., &m_window);
     return dialog;
 }
 
@@ -132,7 +132,7 @@ platform::Answer WindowDialogs::message(const platform::Message& message)
 
 bool WindowDialogs::askInsertDialog(edit::InsertDialogState& state)
 {
-    const bool ok = made(m_tfAdd)->ask(state);
+    const bool ok = made(m_tfAdd, m_app)->ask(state);
     m_window.modalReturned();
     return ok;
 }
@@ -161,83 +161,83 @@ std::optional<platform::FontSpec> WindowDialogs::askGridFont(const platform::Fon
 
 bool WindowDialogs::askSearchDialog(tools::SearchDialogState& state, QStringList& history)
 {
-    const bool ok = made(m_tfSrch)->ask(state, history);
+    const bool ok = made(m_tfSrch, m_app)->ask(state, history);
     m_window.modalReturned();
     return ok;
 }
 
 void WindowDialogs::showReplaceDialog(tools::ReplaceDialogState& state)
 {
-    made(m_tfRep)->showModal(state);
+    made(m_tfRep, m_app)->showModal(state);
     m_window.modalReturned();
 }
 
 bool WindowDialogs::askSortDialog(tools::SortDialogState& state)
 {
-    const bool ok = made(m_tfSort)->ask(state);
+    const bool ok = made(m_tfSort, m_app.help())->ask(state);
     m_window.modalReturned();
     return ok;
 }
 
 bool WindowDialogs::askHeadingDialog(tools::HeadingDialogState& state)
 {
-    const bool ok = made(m_tfCName)->ask(state);
+    const bool ok = made(m_tfCName, m_app.help())->ask(state);
     m_window.modalReturned();
     return ok;
 }
 
 bool WindowDialogs::askColumnFormatDialog(tools::ColumnFormatDialogState& state)
 {
-    const bool ok = made(m_tfColSet)->ask(state);
+    const bool ok = made(m_tfColSet, m_app)->ask(state);
     m_window.modalReturned();
     return ok;
 }
 
 bool WindowDialogs::askLineDialog(print::LineDialogState& state)
 {
-    const bool ok = made(m_tfLine)->ask(state);
+    const bool ok = made(m_tfLine, m_app.help())->ask(state);
     m_window.modalReturned();
     return ok;
 }
 
 platform::LayoutAnswer WindowDialogs::askPageLayout(print::PageLayout& layout, bool canPrint)
 {
-    const platform::LayoutAnswer answer = made(m_tfLay)->ask(layout, canPrint);
+    const platform::LayoutAnswer answer = made(m_tfLay, m_app.help())->ask(layout, canPrint);
     m_window.modalReturned();
     return answer;
 }
 
 bool WindowDialogs::askClearDialog(edit::ClearDialogState& state)
 {
-    const bool ok = made(m_tfClr)->ask(state);
+    const bool ok = made(m_tfClr, m_app.help())->ask(state);
     m_window.modalReturned();
     return ok;
 }
 
 bool WindowDialogs::askToolbarEditor(settings::ToolbarEditorState& state)
 {
-    const bool ok = made(m_tfTip)->ask(state);
+    const bool ok = made(m_tfTip, m_app.help())->ask(state);
     m_window.modalReturned();
     return ok;
 }
 
 bool WindowDialogs::askRowCount(int& rows)
 {
-    const bool ok = made(m_tfRows)->ask(rows);
+    const bool ok = made(m_tfRows, m_app.help())->ask(rows);
     m_window.modalReturned();
     return ok;
 }
 
 bool WindowDialogs::askFileSearch(tools::FileSearchDialogState& state, QStringList& history)
 {
-    const bool ok = made(m_tfSrchFl)->ask(state, history);
+    const bool ok = made(m_tfSrchFl, m_app)->ask(state, history);
     m_window.modalReturned();
     return ok;
 }
 
 settings::SysSetClose WindowDialogs::showSystemSettings(settings::SystemSettingsState& state)
 {
-    const settings::SysSetClose closedBy = made(m_tfSysSet)->showModal(state);
+    const settings::SysSetClose closedBy = made(m_tfSysSet, m_app)->showModal(state);
     m_window.modalReturned();
     return closedBy;
 }

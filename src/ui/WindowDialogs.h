@@ -50,7 +50,7 @@ public:
     void showPreview() override;
 
 private:
-    template <typename D> D* made(D*& dialog);
+    template <typename D, typename... Args> D* made(D*& dialog, Args&&... args);
 
     App& m_app;
     TF& m_window;
