@@ -124,6 +124,22 @@ TfPviw::TfPviw(App& app, QWidget* parent)
     setWindowTitle(QStringLiteral("印刷プレビュー"));
     setModal(true);
 
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeButtonBar());
+    layout->addWidget(makePanel(), 1);
+    layout->addWidget(makeStatusBar());
+    connectButtons();
+
+    // 1:1 stays from the last opening, scroll bars and all.
+    if (m_app.printing.preview.PreviewScale == 1)
+        showActualSize();
+}
+
+/// The row of page, zoom, print, layout, close and help buttons.
+QWidget* TfPviw::makeButtonBar()
+{
     // The button row never makes the window wider than the main window it covers; in a
     // narrow window the last buttons are cut off.
     auto* bar = new QWidget(this);
@@ -157,6 +173,12 @@ TfPviw::TfPviw(App& app, QWidget* parent)
                      QStyle::SP_TitleBarContextHelpButton);
     buttons->addStretch(1);
 
+    return bar;
+}
+
+/// The grey panel with the page and its scroll bars.
+QWidget* TfPviw::makePanel()
+{
     auto* panel = new QFrame(this);
     plPv = panel;
     plPv->setObjectName(QStringLiteral("plPv"));
@@ -177,19 +199,22 @@ TfPviw::TfPviw(App& app, QWidget* parent)
         bar->hide();
     }
 
+    return panel;
+}
+
+QWidget* TfPviw::makeStatusBar()
+{
     stsBar = new QStatusBar(this);
     stsBar->setObjectName(QStringLiteral("stsBar"));
     stsBar->setSizeGripEnabled(false);
     m_status = new QLabel(stsBar);
     stsBar->addWidget(m_status, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(plPv, 1);
-    layout->addWidget(stsBar);
+    return stsBar;
+}
 
+void TfPviw::connectButtons()
+{
     connect(btnEnd, &QPushButton::clicked, this,
             [this] { go(m_app.printing.preview.pageCount); });
     connect(btnNext, &QPushButton::clicked, this, [this] { go(m_app.printing.preview.page + 1); });
@@ -206,10 +231,6 @@ TfPviw::TfPviw(App& app, QWidget* parent)
             [this] { m_app.help().showKeyword(QStringLiteral("印刷プレビュー")); });
     connect(sbH, &QScrollBar::valueChanged, this, [this](int p) { P->move(-p, P->y()); });
     connect(sbV, &QScrollBar::valueChanged, this, [this](int p) { P->move(P->x(), -p); });
-
-    // 1:1 stays from the last opening, scroll bars and all.
-    if (m_app.printing.preview.PreviewScale == 1)
-        showActualSize();
 }
 
 bool TfPviw::run()

@@ -65,6 +65,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* makeButtonBar();
+    QWidget* makePanel();
+    QWidget* makeStatusBar();
+    void connectButtons();
     void go(int page);
     /// The paint box at 1:1 at (10, 10), the scroll bars shown over their ranges.
     void showActualSize();
