@@ -7,8 +7,8 @@
 #include "sheet/SheetOps.h"
 #include "graph/Graph.h"
 #include "fakes/FakePlatform.h"
-#include "ui/ChartBuilder.h"
-#include "ui/TfGp.h"
+#include "ui/chart/ChartBuilder.h"
+#include "ui/chart/TfGp.h"
 
 #include <QChartView>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "sheet/SheetOps.h"
 #include "fakes/FakePlatform.h"
 #include "platform/qt/QtTextMeasure.h"
-#include "ui/TF.h"
+#include "ui/window/TF.h"
 
 #include <QCoreApplication>
 #include <QImage>

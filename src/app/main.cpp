@@ -8,11 +8,11 @@
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "platform/qt/XdgDesktop.h"
-#include "ui/HelpWindow.h"
-#include "ui/HiddenStart.h"
-#include "ui/Startup.h"
-#include "ui/TF.h"
-#include "ui/ToolIcons.h"
+#include "ui/help/HelpWindow.h"
+#include "ui/window/HiddenStart.h"
+#include "ui/window/Startup.h"
+#include "ui/window/TF.h"
+#include "ui/window/ToolIcons.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
