@@ -46,7 +46,7 @@ void BM_FileSearch_20_files_1MB(benchmark::State& state)
     for (int f = 0; f < 20; ++f)
         d.lbFiles.append(QStringLiteral("f%1.csv").arg(f));
     d.cbStr = QStringLiteral("needle");
-    d.optCase = 1;
+    d.optCase = tools::LetterCase::Ignored;
     for (auto _ : state) {
         app.sheet.Modified = false;
         tools::PrepareResultSheet(app);

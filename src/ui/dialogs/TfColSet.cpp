@@ -76,7 +76,7 @@ void TfColSet::load(const ColumnFormatDialogState& state)
     txtPoint->setValue(d.txtPoint);
     chkComma->setChecked(d.chkComma);
     chkYen->setChecked(d.chkYen);
-    optAlign->setIndex(d.optAlign);
+    optAlign->setChoice(d.optAlign);
     txtWidth->setFocus();
     txtWidth->selectAll();
 }
@@ -97,7 +97,7 @@ void TfColSet::readControls()
     d.txtPoint = txtPoint->value();
     d.chkComma = chkComma->isChecked();
     d.chkYen = chkYen->isChecked();
-    d.optAlign = optAlign->index();
+    d.optAlign = optAlign->choice<ColumnFormatDialogState::Align>();
 }
 
 void TfColSet::chkYenClick()

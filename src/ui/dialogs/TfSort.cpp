@@ -40,8 +40,8 @@ TfSort::TfSort(platform::Help& help, QWidget* parent)
 void TfSort::load(const SortDialogState& state)
 {
     lblArea->setText(state.lblArea);
-    optWay->setIndex(state.optWay);
-    optSeq->setIndex(state.optSeq);
+    optWay->setChoice(state.optWay);
+    optSeq->setIndex(state.optSeq ? 1 : 0);
     // The checked method takes the focus, as a radio group does on opening.
     if (QRadioButton* way = optWay->button(std::max(optWay->index(), 0)))
         way->setFocus();
@@ -49,8 +49,8 @@ void TfSort::load(const SortDialogState& state)
 
 void TfSort::store(SortDialogState& state)
 {
-    state.optWay = optWay->index();
-    state.optSeq = optSeq->index();
+    state.optWay = optWay->choice<tools::CompareWay>();
+    state.optSeq = optSeq->index() == 1;
 }
 
 } // namespace ui

@@ -100,10 +100,10 @@ void TfSrch::load()
     gbArea->setEnabled(!d.areaShown);
     lblArea->setText(d.lblArea);
     optCond->setIndex(d.optCond);
-    optWay->setIndex(d.optWay);
-    optCase->setIndex(d.optCase);
-    optCase->setEnabled(d.optWay == 0);
-    optOut->setIndex(d.optOut);
+    optWay->setChoice(d.optWay);
+    optCase->setChoice(d.optCase);
+    optCase->setEnabled(d.optWay == tools::CompareWay::Text);
+    optOut->setChoice(d.optOut);
     cbStr->setFocus();
     cbStr->lineEdit()->selectAll();
 }
@@ -114,9 +114,9 @@ void TfSrch::store()
     d.cbStr = cbStr->currentText();
     d.optArea = optArea->index();
     d.optCond = optCond->index();
-    d.optWay = optWay->index();
-    d.optCase = optCase->index();
-    d.optOut = optOut->index();
+    d.optWay = optWay->choice<tools::CompareWay>();
+    d.optCase = optCase->choice<tools::LetterCase>();
+    d.optOut = optOut->choice<tools::SearchResult>();
 }
 
 void TfSrch::showAreaItems()
@@ -130,16 +130,16 @@ void TfSrch::showAreaItems()
 void TfSrch::optWayClick()
 {
     // The case choice means nothing to a number comparison; its index stays.
-    optCase->setEnabled(optWay->index() == 0);
+    optCase->setEnabled(optWay->choice<tools::CompareWay>() == tools::CompareWay::Text);
 }
 
 void TfSrch::optOutClick(int out)
 {
     // m_state.optOut is still the choice before the click.
-    const int before = m_state.optOut;
+    const tools::SearchResult before = m_state.optOut;
     store();
     m_state.optOut = before;
-    m_state.setOptOut(out);
+    m_state.setOptOut(tools::SearchResult(out));
     showAreaItems();
 }
 

@@ -70,7 +70,7 @@ void TfSrchFl::load(const tools::FileSearchDialogState& state)
     lbFiles->clear();
     lbFiles->addItems(state.lbFiles);
     cbStr->setEditText(state.cbStr);
-    optCase->setIndex(state.optCase);
+    optCase->setChoice(state.optCase);
 }
 
 bool TfSrchFl::ask(tools::FileSearchDialogState& state, QStringList& history)
@@ -84,7 +84,7 @@ bool TfSrchFl::ask(tools::FileSearchDialogState& state, QStringList& history)
     if (!ok)
         return false;
     m_state.cbStr = cbStr->currentText();
-    m_state.optCase = std::max(optCase->index(), 0);
+    m_state.optCase = optCase->choice<tools::LetterCase>();
     tools::AcceptFileSearch(m_state, history);
     state = m_state;
     return true;
@@ -102,7 +102,7 @@ void TfSrchFl::btRefClick()
         m_state.lbFiles.append(QFileInfo(path).fileName());
     m_state.txDir = QFileInfo(chosen.first()).absolutePath() + u'/';
     m_state.cbStr = cbStr->currentText();
-    m_state.optCase = std::max(optCase->index(), 0);
+    m_state.optCase = optCase->choice<tools::LetterCase>();
     load(m_state);
 }
 

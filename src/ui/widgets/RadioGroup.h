@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QStringList>
 
@@ -22,6 +24,9 @@ public:
     QRadioButton* button(int i) const { return m_buttons[i]; }
     /// -1 when no item is checked.
     int index() const;
+    /// The checked item as the state's choice of enum E (items in the enum's order).
+    template <typename E> E choice() const { return E(std::max(index(), 0)); }
+    template <typename E> void setChoice(E e) { setIndex(int(e)); }
     void setIndex(int i);
     /// The group whose idClicked tells the index the user chose.
     QButtonGroup* buttons() const { return m_group; }
