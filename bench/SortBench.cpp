@@ -1,5 +1,6 @@
 // Sorting the largest sheet, and the selection sort it is held to.
 #include "calc/Recalc.h"
+#include "BenchApp.h"
 #include "state/App.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
@@ -13,17 +14,11 @@
 
 namespace {
 
-struct SortBenchApp {
-    SortBenchApp() { files::ResetSheetState(app); }
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-};
-
 /// rows x 26 cells; the key column B holds random keys from 500 values, Japanese texts and
 /// numbers among them, so that most keys repeat.
-std::unique_ptr<SortBenchApp> sheetOf(int rows)
+std::unique_ptr<BenchApp> sheetOf(int rows)
 {
-    auto b = std::make_unique<SortBenchApp>();
+    auto b = std::make_unique<BenchApp>();
     core::Sheet& sheet = b->app.sheet;
     sheet.SheetRows = rows;
     sheet::ResizeSheet(b->app);
