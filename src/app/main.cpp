@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <cstdio>
 
@@ -32,8 +33,15 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mavix"));
     QApplication::setWindowIcon(ui::ProgramIcon());
-    // Desktops that take a window's icon from its desktop entry find the program's own.
-    QGuiApplication::setDesktopFileName(QStringLiteral("mavix"));
+    // Desktops that take a window's icon from its desktop entry find the program's own: the
+    // system's menu entry of an installed program, else the entry the association writes.
+    const QString systemEntry = QStringLiteral(MAVIX_APP_ID);
+    QGuiApplication::setDesktopFileName(
+        QStandardPaths::locate(QStandardPaths::ApplicationsLocation,
+                               systemEntry + QStringLiteral(".desktop"))
+                .isEmpty()
+            ? QStringLiteral("mavix")
+            : systemEntry);
     // Qt's own dialogs and buttons speak Japanese, as the rest of the program.
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_ja"),
