@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QTranslator>
 #include <cstdio>
 
@@ -35,13 +34,8 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(ui::ProgramIcon());
     // Desktops that take a window's icon from its desktop entry find the program's own: the
     // system's menu entry of an installed program, else the entry the association writes.
-    const QString systemEntry = QStringLiteral(MAVIX_APP_ID);
-    QGuiApplication::setDesktopFileName(
-        QStandardPaths::locate(QStandardPaths::ApplicationsLocation,
-                               systemEntry + QStringLiteral(".desktop"))
-                .isEmpty()
-            ? QStringLiteral("mavix")
-            : systemEntry);
+    QGuiApplication::setDesktopFileName(platform::XdgDesktop::WindowEntryName(
+        platform::XdgDesktop::EnvironmentFolders(), QStringLiteral(MAVIX_APP_ID)));
     // Qt's own dialogs and buttons speak Japanese, as the rest of the program.
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_ja"),

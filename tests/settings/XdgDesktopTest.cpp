@@ -202,6 +202,9 @@ TEST_F(XdgDesktopTest, TheInstalledProgramsEntriesStayBelowTheUsersOwn)
 {
     // The package's entry and file type, as its installation leaves them for all users.
     const QString systemId = QStringLiteral(MAVIX_APP_ID ".desktop");
+    // The windows name the entry the association writes until the installed one is there.
+    EXPECT_EQ(platform::XdgDesktop::WindowEntryName(folders(), QStringLiteral(MAVIX_APP_ID)),
+              u"mavix");
     const QString mimeDir = path(u"system/mime"_s);
     QDir().mkpath(path(u"system/mime/packages"_s));
     ASSERT_TRUE(QFile::copy(QStringLiteral(MAVIX_DESKTOP_ENTRY),
@@ -211,6 +214,8 @@ TEST_F(XdgDesktopTest, TheInstalledProgramsEntriesStayBelowTheUsersOwn)
     tool(u"update-mime-database"_s, {mimeDir});
     ASSERT_TRUE(QFile::exists(mimeDir + u"/globs2"_s));
     ASSERT_EQ(tool(u"update-desktop-database"_s, {path(u"system/applications"_s)}), u"");
+    EXPECT_EQ(platform::XdgDesktop::WindowEntryName(folders(), QStringLiteral(MAVIX_APP_ID)),
+              QStringLiteral(MAVIX_APP_ID));
     write(u"Book.mvx"_s, u"[Mavix],4.00\n"_s);
     const QStringList worksheetDefault{u"query"_s, u"default"_s, u"application/x-mavix"_s};
     const QStringList csvDefault{u"query"_s, u"default"_s, u"text/csv"_s};
