@@ -4,8 +4,8 @@
 # time per build and the ratio. Nothing else should run meanwhile.
 #   bench/interleave.sh BASE_BENCH CHANGED_BENCH [ROUNDS] [FILTER]
 set -euo pipefail
-base=${1:?the base build's mavix_bench}
-changed=${2:?the changed build's mavix_bench}
+base=${1:?"the base build's mavix_bench"}
+changed=${2:?"the changed build's mavix_bench"}
 rounds=${3:-5}
 filter=${4:-.}
 work=$(mktemp -d)
