@@ -1,10 +1,10 @@
-#include "calc/Recalc.h"
 #include "BenchApp.h"
-#include "state/App.h"
+#include "calc/Recalc.h"
 #include "core/Cells.h"
+#include "fakes/FakePlatform.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
-#include "fakes/FakePlatform.h"
+#include "state/App.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +12,7 @@
 
 namespace {
 
-struct CalcBenchApp : BenchApp
-{
+struct CalcBenchApp : BenchApp {
     explicit CalcBenchApp(int rows)
     {
         app.sheet.SheetRows = rows;
@@ -30,18 +29,12 @@ QString rowFormula(int c, int r)
 {
     const QString n = QString::number(r);
     switch (c % 6) {
-    case 0:
-        return QStringLiteral("=A%1+B%1*C%1").arg(n);
-    case 1:
-        return QStringLiteral("=SUM(A%1:C%1)").arg(n);
-    case 2:
-        return QStringLiteral("=ROUND(D%1/3,2)").arg(n);
-    case 3:
-        return QStringLiteral("=MOD(A%1,7)-E%1").arg(n);
-    case 4:
-        return QStringLiteral("=(B%1-A%1)^2/2").arg(n);
-    default:
-        return QStringLiteral("=ABS(C%1-100)+INT(B%1/7)").arg(n);
+    case 0: return QStringLiteral("=A%1+B%1*C%1").arg(n);
+    case 1: return QStringLiteral("=SUM(A%1:C%1)").arg(n);
+    case 2: return QStringLiteral("=ROUND(D%1/3,2)").arg(n);
+    case 3: return QStringLiteral("=MOD(A%1,7)-E%1").arg(n);
+    case 4: return QStringLiteral("=(B%1-A%1)^2/2").arg(n);
+    default: return QStringLiteral("=ABS(C%1-100)+INT(B%1/7)").arg(n);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "BenchApp.h"
-#include "state/App.h"
+#include "fakes/FakePlatform.h"
+#include "files/Csv.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
-#include "files/Csv.h"
-#include "fakes/FakePlatform.h"
+#include "state/App.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -29,20 +29,11 @@ QByteArray bigCsv()
                 csv += ',';
             const int n = r * 31 + c * 7;
             switch ((r + c) % 5) {
-            case 0:
-                csv += QByteArray::number(n % 10000);
-                break;
-            case 1:
-                csv += QByteArray::number(n % 100) + '.' + QByteArray::number(n % 10);
-                break;
-            case 2:
-                csv += "item" + QByteArray::number(n % 1000);
-                break;
-            case 3:
-                csv += japanese[n % 6];
-                break;
-            default:
-                csv += (n % 7 == 0) ? QByteArray("\"a,b\"") : QByteArray::number(-(n % 1000));
+            case 0: csv += QByteArray::number(n % 10000); break;
+            case 1: csv += QByteArray::number(n % 100) + '.' + QByteArray::number(n % 10); break;
+            case 2: csv += "item" + QByteArray::number(n % 1000); break;
+            case 3: csv += japanese[n % 6]; break;
+            default: csv += (n % 7 == 0) ? QByteArray("\"a,b\"") : QByteArray::number(-(n % 1000));
             }
         }
         csv += "\r\n";

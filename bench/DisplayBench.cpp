@@ -1,10 +1,10 @@
 // Clipping long texts in right-aligned and centred columns.
 #include "BenchApp.h"
-#include "state/App.h"
-#include "sheet/Display.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 #include "BenchApp.h"
-#include "state/App.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "edit/AdjustFormula.h"
 #include "edit/Entry.h"
 #include "edit/InsertDelete.h"
 #include "edit/Paste.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +27,8 @@ void fillFormulasAndLines(App& app)
         sheet.CellValue[c][1] = c;
         for (int r = 2; r <= core::MaxRows; ++r) {
             const QString up = QString::number(r - 1);
-            sheet.CellText[c][r] = QStringLiteral("=") + left + up + u'+' + self + up
-                + QStringLiteral("*2");
+            sheet.CellText[c][r] =
+                QStringLiteral("=") + left + up + u'+' + self + up + QStringLiteral("*2");
             sheet.GridText[c][r] = QStringLiteral("         0");
         }
         for (int r = 1; r <= core::MaxRows; ++r) {

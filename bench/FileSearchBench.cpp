@@ -1,9 +1,9 @@
 // The file search over twenty CSV files of one megabyte each.
 #include "BenchApp.h"
-#include "state/App.h"
+#include "fakes/FakePlatform.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
-#include "fakes/FakePlatform.h"
+#include "state/App.h"
 #include "tools/FileSearch.h"
 
 #include <QFile>
@@ -24,7 +24,8 @@ const QTemporaryDir& files()
                 for (int c = 0; c < 10; ++c) {
                     if (c > 0)
                         bytes += ',';
-                    bytes += (++n % 1000 == 0) ? QByteArray("東京タワーNeedle") : "text" + QByteArray::number(n);
+                    bytes += (++n % 1000 == 0) ? QByteArray("東京タワーNeedle")
+                                               : "text" + QByteArray::number(n);
                 }
                 bytes += "\r\n";
             }

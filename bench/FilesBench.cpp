@@ -1,10 +1,10 @@
 #include "BenchApp.h"
-#include "state/App.h"
+#include "fakes/FakePlatform.h"
 #include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "files/WorksheetReader.h"
 #include "files/WorksheetWriter.h"
-#include "fakes/FakePlatform.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QTemporaryDir>
 
@@ -25,17 +25,10 @@ void fillMixed(App& app)
         for (int r = 1; r <= core::MaxRows; ++r) {
             QString& t = sheet.CellText[c][r];
             switch ((c + r) % 4) {
-            case 0:
-                t = QStringLiteral("\b品名 ") + QString::number(r);
-                break;
-            case 1:
-                t = u'\t' + QString::number(r * 1.25 + c);
-                break;
-            case 2:
-                t = QStringLiteral("=A") + QString::number(r) + QStringLiteral("*2+B1");
-                break;
-            default:
-                t = QStringLiteral("\btext, with \"quotes\"");
+            case 0: t = QStringLiteral("\b品名 ") + QString::number(r); break;
+            case 1: t = u'\t' + QString::number(r * 1.25 + c); break;
+            case 2: t = QStringLiteral("=A") + QString::number(r) + QStringLiteral("*2+B1"); break;
+            default: t = QStringLiteral("\btext, with \"quotes\"");
             }
             if (r % 3 == 0)
                 sheet.CellLines[4][c][r] = 0x19;

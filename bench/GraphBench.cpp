@@ -1,12 +1,12 @@
 // The graph of the largest sheet: a line chart of three columns over 32000 rows with labels.
 #include "BenchApp.h"
 #include "calc/Recalc.h"
-#include "state/App.h"
-#include "sheet/Display.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
-#include "graph/Graph.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "graph/Graph.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 #include "ui/chart/ChartBuilder.h"
 #include "ui/chart/TfGp.h"
 

@@ -1,11 +1,11 @@
 // Pagination of the largest sheet and one page drawn into a recording printer.
 #include "BenchApp.h"
-#include "state/App.h"
-#include "sheet/Display.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
 #include "print/PrintEngine.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Sorting the largest sheet, and the selection sort it is held to.
-#include "calc/Recalc.h"
 #include "BenchApp.h"
-#include "state/App.h"
+#include "calc/Recalc.h"
+#include "fakes/FakePlatform.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
-#include "fakes/FakePlatform.h"
+#include "state/App.h"
 #include "tools/Sort.h"
 
 #include <benchmark/benchmark.h>
@@ -22,9 +22,9 @@ std::unique_ptr<BenchApp> sheetOf(int rows)
     core::Sheet& sheet = b->app.sheet;
     sheet.SheetRows = rows;
     sheet::ResizeSheet(b->app);
-    static const QString words[] = {QStringLiteral("東京"), QStringLiteral("大阪"),
+    static const QString words[] = {QStringLiteral("東京"),   QStringLiteral("大阪"),
                                     QStringLiteral("さくら"), QStringLiteral("サクラ"),
-                                    QStringLiteral("apple"), QStringLiteral("Apple")};
+                                    QStringLiteral("apple"),  QStringLiteral("Apple")};
     std::mt19937 random(42);
     for (int r = 1; r <= rows; ++r) {
         const int k = int(random() % 500);
@@ -32,8 +32,7 @@ std::unique_ptr<BenchApp> sheetOf(int rows)
             sheet.CellText[2][r] = QChar(core::NumberMark) + QString::number(k);
             sheet.CellValue[2][r] = k;
         } else {
-            sheet.CellText[2][r] =
-                QChar(core::TextMark) + words[k % 6] + QString::number(k / 6);
+            sheet.CellText[2][r] = QChar(core::TextMark) + words[k % 6] + QString::number(k / 6);
         }
         for (int c = 1; c <= core::MaxCols; ++c)
             if (c != 2)

@@ -1,12 +1,12 @@
 // Search, extraction and replace over the largest sheet.
 #include "BenchApp.h"
-#include "state/App.h"
+#include "fakes/FakePlatform.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
-#include "fakes/FakePlatform.h"
+#include "state/App.h"
+#include "state/SearchDialogState.h"
 #include "tools/Replace.h"
 #include "tools/Search.h"
-#include "state/SearchDialogState.h"
 
 #include <benchmark/benchmark.h>
 

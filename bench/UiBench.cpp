@@ -1,9 +1,9 @@
 // Painting of the main window's grid.
 #include "BenchApp.h"
-#include "sheet/Display.h"
-#include "sheet/SheetOps.h"
 #include "fakes/FakePlatform.h"
 #include "platform/qt/QtTextMeasure.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
 #include "ui/window/TF.h"
 
 #include <QCoreApplication>
@@ -34,8 +34,8 @@ struct FullSheetWindow {
         for (int c = 1; c <= core::MaxCols; ++c)
             for (int r = 1; r <= core::MaxRows; ++r) {
                 if ((c + r) % 3 == 0) {
-                    sheet.CellText[c][r] = QChar(core::TextMark) + QStringLiteral("項目") +
-                                           QString::number(r);
+                    sheet.CellText[c][r] =
+                        QChar(core::TextMark) + QStringLiteral("項目") + QString::number(r);
                 } else {
                     const double v = c * 1000.5 + r;
                     sheet.CellText[c][r] = QChar(core::NumberMark) + QString::number(v);

@@ -2,27 +2,27 @@
 
 #include "commands/CommandTable.h"
 #include "commands/Commands.h"
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "edit/EditorKeys.h"
 #include "edit/Entry.h"
-#include "state/InsertDialogState.h"
 #include "edit/PickList.h"
+#include "fakes/FakePlatform.h"
 #include "files/FileCommands.h"
+#include "files/NewSheet.h"
 #include "files/WorksheetWriter.h"
 #include "graph/Graph.h"
-#include "fakes/FakePlatform.h"
 #include "print/Preview.h"
 #include "settings/SystemSettings.h"
 #include "settings/ToolbarEditor.h"
+#include "sheet/Busy.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 #include "state/ColumnDialogState.h"
-#include "tools/FileSearch.h"
-#include "tools/Replace.h"
+#include "state/InsertDialogState.h"
 #include "state/SearchDialogState.h"
 #include "state/SortDialogState.h"
+#include "tools/FileSearch.h"
+#include "tools/Replace.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,10 +152,10 @@ public:
             }
             return false;
         };
-        const Answer chosen = a == u"ok"  ? Answer::Ok
-                              : a == u"yes" ? Answer::Yes
-                              : a == u"no"  ? Answer::No
-                                            : Answer::Cancel;
+        const Answer chosen = a == u"ok" ? Answer::Ok
+            : a == u"yes"                ? Answer::Yes
+            : a == u"no"                 ? Answer::No
+                                         : Answer::Cancel;
         // Without an answer that the box offers, its first button.
         if (answer && offers(chosen))
             answers.push_back(chosen);
@@ -244,14 +244,14 @@ std::optional<commands::CommandId> commandNamed(QStringView name)
 std::optional<edit::Key> keyNamed(QStringView name)
 {
     static const std::pair<const char16_t*, edit::Key> keys[] = {
-        {u"Enter", edit::Key::Enter}, {u"Escape", edit::Key::Escape},
-        {u"Left", edit::Key::Left},   {u"Up", edit::Key::Up},
-        {u"Right", edit::Key::Right}, {u"Down", edit::Key::Down},
-        {u"Home", edit::Key::Home},   {u"End", edit::Key::End},
+        {u"Enter", edit::Key::Enter},   {u"Escape", edit::Key::Escape},
+        {u"Left", edit::Key::Left},     {u"Up", edit::Key::Up},
+        {u"Right", edit::Key::Right},   {u"Down", edit::Key::Down},
+        {u"Home", edit::Key::Home},     {u"End", edit::Key::End},
         {u"PageUp", edit::Key::PageUp}, {u"PageDown", edit::Key::PageDown},
-        {u"F2", edit::Key::F2},       {u"C", edit::Key::C},
-        {u"V", edit::Key::V},         {u"Y", edit::Key::Y},
-        {u"Shift", edit::Key::Shift}, {u"Other", edit::Key::Other},
+        {u"F2", edit::Key::F2},         {u"C", edit::Key::C},
+        {u"V", edit::Key::V},           {u"Y", edit::Key::Y},
+        {u"Shift", edit::Key::Shift},   {u"Other", edit::Key::Other},
     };
     for (const auto& [n, key] : keys)
         if (name == QStringView(n))
@@ -364,9 +364,9 @@ private:
                 edit::MoveCurrentCell(app, a.col, a.row);
                 const int col = std::clamp(b.col, 1, core::MaxCols);
                 const int row = std::clamp(b.row, 1, app.sheet.SheetRows);
-                app.grid.selection = core::CellBlock{
-                    std::min(app.grid.col, col), std::max(app.grid.col, col),
-                    std::min(app.grid.row, row), std::max(app.grid.row, row)};
+                app.grid.selection =
+                    core::CellBlock{std::min(app.grid.col, col), std::max(app.grid.col, col),
+                                    std::min(app.grid.row, row), std::max(app.grid.row, row)};
             }
         } else if (verb == u"type" || verb == u"enter") {
             const QString text = unescape(rest);
@@ -383,9 +383,9 @@ private:
             Qt::KeyboardModifiers mods;
             for (const QString& m : parts.mid(1)) {
                 mods |= m == u"shift" ? Qt::ShiftModifier
-                        : m == u"ctrl" ? Qt::ControlModifier
-                        : m == u"alt"  ? Qt::AltModifier
-                                       : Qt::NoModifier;
+                    : m == u"ctrl"    ? Qt::ControlModifier
+                    : m == u"alt"     ? Qt::AltModifier
+                                      : Qt::NoModifier;
             }
             if (key)
                 pressKey(*key, mods);
@@ -429,11 +429,11 @@ private:
     {
         const App& app = *m_app;
         QString out = m_step + QStringLiteral("\n    at ")
-                      + core::CellName(app.grid.col, app.grid.row)
-                      + QStringLiteral(", rows %1, used to %2, mode %3")
-                            .arg(app.sheet.SheetRows)
-                            .arg(core::CellName(app.sheet.LastCol, app.sheet.LastRow))
-                            .arg(app.InputMode);
+            + core::CellName(app.grid.col, app.grid.row)
+            + QStringLiteral(", rows %1, used to %2, mode %3")
+                  .arg(app.sheet.SheetRows)
+                  .arg(core::CellName(app.sheet.LastCol, app.sheet.LastRow))
+                  .arg(app.InputMode);
         for (const QString& status : m_ui.statuses)
             out += QStringLiteral("\n    status: ") + status;
         for (const platform::Message& box : m_ui.messages)
@@ -448,8 +448,7 @@ private:
         const edit::KeyResult result = edit::EdKeyDown(app, key, mods);
         if (result.openPickList && app.InputMode == 0)
             m_pickList = edit::OpenPickList(app);
-        if (result.listFocus != edit::ListFocus::None && m_pickList.isEmpty()
-            && app.InputMode == 2)
+        if (result.listFocus != edit::ListFocus::None && m_pickList.isEmpty() && app.InputMode == 2)
             edit::lsWordExit(app); // an empty list never takes the focus
         switch (result.command) {
         case edit::EditorCommand::None: break;
@@ -507,7 +506,8 @@ private:
             d.setDirection(f.text(0).trimmed() == u"cols" ? edit::InsertDialogState::Columns
                                                           : edit::InsertDialogState::Rows);
             d.txtNum = f.number(1, 0, core::MaxRows, d.txtNum);
-            if (const auto warning = edit::CheckInsertDialog(d, app.sheet.SheetRows, app.grid.row)) {
+            if (const auto warning =
+                    edit::CheckInsertDialog(d, app.sheet.SheetRows, app.grid.row)) {
                 platform::Message box;
                 box.icon = platform::Icon::Warning;
                 box.text = *warning;
@@ -516,7 +516,8 @@ private:
             }
             return true;
         };
-        ui.fontDialog = [this](const platform::FontSpec& current) -> std::optional<platform::FontSpec> {
+        ui.fontDialog =
+            [this](const platform::FontSpec& current) -> std::optional<platform::FontSpec> {
             const std::optional<QString> a = m_ui.next();
             if (!a)
                 return std::nullopt;
@@ -759,7 +760,7 @@ private:
         }
         const auto inside = [&](const core::CellBlock& b) {
             return b.left >= 1 && b.left <= b.right && b.right <= core::MaxCols && b.top >= 1
-                   && b.top <= b.bottom && b.bottom <= rows;
+                && b.top <= b.bottom && b.bottom <= rows;
         };
         if (!s.contains(g.col, g.row))
             fail(QStringLiteral("the current cell %1 lies outside the sheet")
@@ -798,7 +799,7 @@ private:
         const QString& path = m_app->sheet.FileName;
         const core::CellBlock& sel = m_app->grid.selection;
         const bool block = m_command == commands::CommandId::SaveAs
-                           && (sel.left != sel.right || sel.top != sel.bottom);
+            && (sel.left != sel.right || sel.top != sel.bottom);
         if (!saved || block || !path.endsWith(QStringLiteral(".mvx"), Qt::CaseInsensitive))
             return QString();
         return path;

@@ -1,12 +1,12 @@
 // libFuzzer target: any bytes as a CSV file. The import must not crash, must stay inside the
 // sheet, and a formula export of what it read must read back to the same cells.
 
-#include "state/App.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
-#include "files/Csv.h"
-#include "files/TextFile.h"
 #include "fakes/FakePlatform.h"
+#include "files/Csv.h"
+#include "files/NewSheet.h"
+#include "files/TextFile.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,8 +18,7 @@
 
 namespace {
 
-struct FuzzApp
-{
+struct FuzzApp {
     FuzzApp() { files::ResetSheetState(app); }
     platform::FakePlatform fakes;
     App app{fakes.services()};
@@ -47,8 +46,8 @@ QString scratchPath()
 {
     const QString shm = QStringLiteral("/dev/shm");
     const QString folder = QDir(shm).exists() ? shm : QDir::tempPath();
-    return folder + QStringLiteral("/mavix-csv-fuzz-") + QString::number(qint64(::getpid())) +
-           QStringLiteral(".txt");
+    return folder + QStringLiteral("/mavix-csv-fuzz-") + QString::number(qint64(::getpid()))
+        + QStringLiteral(".txt");
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // libFuzzer target: any bytes as a worksheet file, opened and appended as the commands do.
-#include "state/App.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "files/FileCommands.h"
+#include "files/NewSheet.h"
 #include "files/TextFile.h"
 #include "files/WorksheetReader.h"
 #include "files/WorksheetWriter.h"
-#include "fakes/FakePlatform.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QByteArray>
 
@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sheet::ClearCells(other, false);
         files::ApplyWorksheet(other, again.value());
         files::FinishWorksheetOpen(other, FuzzPath, again.value());
-        if (files::WorksheetLines(other, 1, other.sheet.LastCol, 1, other.sheet.LastRow)
-            != written)
+        if (files::WorksheetLines(other, 1, other.sheet.LastCol, 1, other.sheet.LastRow) != written)
             __builtin_trap();
     }
     const int offset = app.sheet.SheetRows;

@@ -1,19 +1,19 @@
 // libFuzzer target: any bytes as a workbook (.xlsx), read and applied to a sheet as the open
 // command does; the same bytes as formulas of both languages through the translators.
 #include "calc/Recalc.h"
-#include "state/App.h"
-#include "sheet/Display.h"
-#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "files/xlsx/XlsxFormulas.h"
 #include "files/xlsx/XlsxOpen.h"
 #include "files/xlsx/XlsxReader.h"
-#include "fakes/FakePlatform.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QByteArray>
 
 #include <cstddef>
-#include <map>
 #include <cstdint>
+#include <map>
 
 namespace {
 
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         translate(QString::fromUtf8(bytes));
 
     auto read = bytes.startsWith("PK") ? files::xlsx::ReadWorkbookBytes(bytes, fuzzLimits())
-                                        : files::xlsx::ReadWorkbookParts(parts(bytes), fuzzLimits());
+                                       : files::xlsx::ReadWorkbookParts(parts(bytes), fuzzLimits());
     if (!read)
         return 0;
     platform::FakePlatform fakes;

@@ -2,11 +2,11 @@
 
 // Files that tests write and read back, and the worksheets they open.
 
-#include "state/App.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
-#include "files/WorksheetWriter.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "files/WorksheetWriter.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // into a picture, without a display. mavix-cli hands these verbs over to this program so
 // that its other verbs start without the GUI libraries.
 #include "cli/CliSession.h"
-#include "state/App.h"
 #include "graph/Graph.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "print/PrintEngine.h"
+#include "state/App.h"
 #include "ui/chart/ChartBuilder.h"
 
 #include <QApplication>
@@ -117,8 +117,9 @@ int runGraph(const QStringList& args, QTextStream& err)
             const std::optional<QSize> given =
                 i + 1 < args.size() ? parseSize(args[i + 1]) : std::nullopt;
             if (!given)
-                return cli::usageError(err, QStringLiteral("--size needs WIDTHxHEIGHT, "
-                                                           "1..10000 pixels each"));
+                return cli::usageError(err,
+                                       QStringLiteral("--size needs WIDTHxHEIGHT, "
+                                                      "1..10000 pixels each"));
             size = *given;
             ++i;
         } else {
@@ -128,9 +129,9 @@ int runGraph(const QStringList& args, QTextStream& err)
     if (positional.size() != 2)
         return cli::usageError(err, QStringLiteral("graph needs a file and the picture to write"));
     const QString out = positional[1];
-    const char* format = out.endsWith(u".bmp", Qt::CaseInsensitive)   ? "BMP"
-                         : out.endsWith(u".png", Qt::CaseInsensitive) ? "PNG"
-                                                                      : nullptr;
+    const char* format = out.endsWith(u".bmp", Qt::CaseInsensitive) ? "BMP"
+        : out.endsWith(u".png", Qt::CaseInsensitive)                ? "PNG"
+                                                                    : nullptr;
     if (!format)
         return cli::usageError(err, QStringLiteral("the output must end in .bmp or .png"));
 
@@ -172,8 +173,8 @@ int main(int argc, char* argv[])
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     QTextStream err(stderr);
-    const int status = !args.isEmpty() && args[0] == u"graph" ? runGraph(args, err)
-                                                               : runPdf(args, err);
+    const int status =
+        !args.isEmpty() && args[0] == u"graph" ? runGraph(args, err) : runPdf(args, err);
     err.flush();
     return status;
 }

@@ -1,4 +1,3 @@
-#include "state/App.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/qt/PosixFileHold.h"
 #include "platform/qt/QtClipboard.h"
@@ -8,6 +7,7 @@
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "platform/qt/XdgDesktop.h"
+#include "state/App.h"
 #include "ui/help/HelpWindow.h"
 #include "ui/window/HiddenStart.h"
 #include "ui/window/Startup.h"

@@ -10,12 +10,14 @@ namespace calc {
 std::size_t CriteriaCache::KeyHash::operator()(const Key& key) const noexcept
 {
     std::size_t seed = qHash(key.text);
-    seed = qHashMulti(seed, key.range.left, key.range.right, key.range.top,
-                      key.range.bottom);
+    seed = qHashMulti(seed, key.range.left, key.range.right, key.range.top, key.range.bottom);
     return seed;
 }
 
-CriteriaCache::CriteriaCache(const core::Sheet& sheet) : m_sheet(sheet) {}
+CriteriaCache::CriteriaCache(const core::Sheet& sheet)
+    : m_sheet(sheet)
+{
+}
 
 CriteriaCache::Entry* CriteriaCache::find(const core::CellBlock& range, QStringView criterionText)
 {
@@ -23,8 +25,8 @@ CriteriaCache::Entry* CriteriaCache::find(const core::CellBlock& range, QStringV
     return it == m_index.end() ? nullptr : &m_entries[it->second];
 }
 
-void CriteriaCache::add(const core::CellBlock& range, QStringView criterionText, Criterion criterion,
-                         int count, int skipped)
+void CriteriaCache::add(const core::CellBlock& range, QStringView criterionText,
+                        Criterion criterion, int count, int skipped)
 {
     Entry entry{range, std::move(criterion), count, skipped, {}};
     if (skipped > 0) {
@@ -44,12 +46,11 @@ int CriteriaCache::count(Entry& entry, const Evaluator& evaluator)
         int& seen = entry.seen[std::size_t(c)];
         for (; seen < int(done.size()); ++seen) {
             const int r = done[std::size_t(seen)];
-            if (r < range.top || r > range.bottom ||
-                !evaluator.ComparesNumber(range.left, c, r, entry.criterion))
+            if (r < range.top || r > range.bottom
+                || !evaluator.ComparesNumber(range.left, c, r, entry.criterion))
                 continue;
             --entry.skipped;
-            if (NumberMatches(entry.criterion.code, m_sheet.CellValue[c][r],
-                              entry.criterion.value))
+            if (NumberMatches(entry.criterion.code, m_sheet.CellValue[c][r], entry.criterion.value))
                 ++entry.count;
         }
     }

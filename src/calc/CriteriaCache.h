@@ -19,11 +19,9 @@ namespace calc {
 /// needs only the cells that became done since it was last asked for: each of them either
 /// was skipped by the count (a numeric criterion) and is now compared, or never counted
 /// either way. A sum, added in row order, is kept while no cell of its ranges got done.
-class CriteriaCache
-{
+class CriteriaCache {
 public:
-    struct SumEntry
-    {
+    struct SumEntry {
         core::CellBlock criteria; // as written, before whole rows or columns are filled in
         core::CellBlock rows;     // the rows and the criteria columns scanned
         int firstSumCol = 0;
@@ -36,8 +34,7 @@ public:
         std::array<int, core::MaxCols + 1> seen{};
     };
 
-    struct Entry
-    {
+    struct Entry {
         core::CellBlock range;
         Criterion criterion;
         int count = 0;
@@ -51,8 +48,8 @@ public:
     /// The entry of a range and a criterion text (quotes included), if there is one.
     /// The text must stay valid for the whole recalculation.
     Entry* find(const core::CellBlock& range, QStringView criterionText);
-    void add(const core::CellBlock& range, QStringView criterionText, Criterion criterion, int count,
-             int skipped);
+    void add(const core::CellBlock& range, QStringView criterionText, Criterion criterion,
+             int count, int skipped);
     /// The entry's count with every cell done so far.
     int count(Entry& entry, const Evaluator& evaluator);
     /// The kept SUMIF of criteria range and call text, if it still holds.
@@ -71,20 +68,17 @@ public:
     }
 
 private:
-    struct Key
-    {
+    struct Key {
         core::CellBlock range;
         QStringView text;
         bool operator==(const Key& other) const
         {
-            return range.left == other.range.left &&
-                   range.right == other.range.right &&
-                   range.top == other.range.top &&
-                   range.bottom == other.range.bottom && text == other.text;
+            return range.left == other.range.left && range.right == other.range.right
+                && range.top == other.range.top && range.bottom == other.range.bottom
+                && text == other.text;
         }
     };
-    struct KeyHash
-    {
+    struct KeyHash {
         std::size_t operator()(const Key& key) const noexcept;
     };
 

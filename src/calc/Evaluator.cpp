@@ -14,18 +14,12 @@ namespace {
 int operatorCode(char16_t ch)
 {
     switch (ch) {
-    case u'+':
-        return 11;
-    case u'-':
-        return 12;
-    case u'*':
-        return 21;
-    case u'/':
-        return 22;
-    case u'^':
-        return 31;
-    default:
-        return 0;
+    case u'+': return 11;
+    case u'-': return 12;
+    case u'*': return 21;
+    case u'/': return 22;
+    case u'^': return 31;
+    default: return 0;
     }
 }
 
@@ -66,8 +60,10 @@ bool IsErrorMark(QStringView shown)
 }
 
 Evaluator::Evaluator(const core::Sheet& sheet, const QCollator& collator)
-    : m_sheet(sheet), m_collator(collator)
-{}
+    : m_sheet(sheet)
+    , m_collator(collator)
+{
+}
 
 void Evaluator::setError(int code)
 {
@@ -137,27 +133,17 @@ void Evaluator::applyTop()
     const double left = op == u'=' ? 0 : popValue();
     double result = 0;
     switch (op) {
-    case u'+':
-        result = left + right;
-        break;
-    case u'-':
-        result = left - right;
-        break;
-    case u'*':
-        result = left * right;
-        break;
+    case u'+': result = left + right; break;
+    case u'-': result = left - right; break;
+    case u'*': result = left * right; break;
     case u'/':
         if (right == 0)
             setError(errDivision);
         else
             result = left / right;
         break;
-    case u'^':
-        result = power(left, right);
-        break;
-    case u'=':
-        result = -right;
-        break;
+    case u'^': result = power(left, right); break;
+    case u'=': result = -right; break;
     default:
         pushValue(0); // "(", a pending function or nothing: the operands are dropped
         return;
@@ -178,8 +164,7 @@ std::optional<Evaluator::Bounds> Evaluator::applyBounds(char16_t op, Bounds left
     // the corners, and when those are finite so is everything between them.
     double corners[4];
     switch (op) {
-    case u'=':
-        return Bounds{-right.high, -right.low};
+    case u'=': return Bounds{-right.high, -right.low};
     case u'+':
         corners[0] = corners[1] = left.low + right.low;
         corners[2] = corners[3] = left.high + right.high;
@@ -202,8 +187,7 @@ std::optional<Evaluator::Bounds> Evaluator::applyBounds(char16_t op, Bounds left
         corners[2] = left.high / right.low;
         corners[3] = left.high / right.high;
         break;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
     if (!std::all_of(std::begin(corners), std::end(corners),
                      [](double x) { return std::isfinite(x); }))

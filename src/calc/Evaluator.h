@@ -53,8 +53,7 @@ inline constexpr std::u16string_view FunctionNames =
 std::optional<std::int64_t> RoundHalfAway(double x);
 
 /// Outcome of one evaluation.
-struct FormulaResult
-{
+struct FormulaResult {
     double value = 0;
     int error = errNone;
     /// False when the formula met a pending cell and has to be tried again later.
@@ -63,8 +62,7 @@ struct FormulaResult
 
 /// A COUNTIF / SUMIF criterion: codes 1..6 compare texts, 11..16 numbers
 /// (= < > <> <= >= in that order).
-struct Criterion
-{
+struct Criterion {
     int code = 1;
     QString text;
     /// `text` in the form texts are compared in (FoldText).
@@ -82,11 +80,9 @@ bool NumberMatches(int code, double x, double v);
 /// still differ (ア, あ and ｱ are three texts).
 QString FoldText(QStringView text);
 
-
 /// Evaluates formula texts against a sheet: one left-to-right scan with a value stack and an
 /// operator stack. One instance serves a whole recalculation; each evaluation starts afresh.
-class Evaluator
-{
+class Evaluator {
 public:
     /// The collator orders folded criterion texts that differ (locale-aware).
     Evaluator(const core::Sheet& sheet, const QCollator& collator);
@@ -129,8 +125,7 @@ private:
     void setError(int code);
     /// The values a provisional value can still take while the recalculation goes on: a
     /// count that skipped pending cells only grows, by at most their number.
-    struct Bounds
-    {
+    struct Bounds {
         double low = 0;
         double high = 0;
     };

@@ -18,20 +18,13 @@ namespace {
 bool matches(int code, int order)
 {
     switch (code % 10) {
-    case 1:
-        return order == 0;
-    case 2:
-        return order < 0;
-    case 3:
-        return order > 0;
-    case 4:
-        return order != 0;
-    case 5:
-        return order <= 0;
-    case 6:
-        return order >= 0;
-    default:
-        return false;
+    case 1: return order == 0;
+    case 2: return order < 0;
+    case 3: return order > 0;
+    case 4: return order != 0;
+    case 5: return order <= 0;
+    case 6: return order >= 0;
+    default: return false;
     }
 }
 
@@ -49,8 +42,8 @@ bool foldsToItself(QStringView text)
         if (u < 0x80) {
             if (u >= u'A' && u <= u'Z')
                 return false;
-        } else if (!((u >= 0x3041 && u <= 0x3096) || (u >= 0x30A1 && u <= 0x30FA) || u == 0x30FC ||
-                     (u >= 0x4E00 && u <= 0x9FFF))) {
+        } else if (!((u >= 0x3041 && u <= 0x3096) || (u >= 0x30A1 && u <= 0x30FA) || u == 0x30FC
+                     || (u >= 0x4E00 && u <= 0x9FFF))) {
             return false;
         }
     }
@@ -130,23 +123,12 @@ void Evaluator::rangeFunction(int number, Range range)
     m_skipped.reset();
     m_skippedCells = 0;
     switch (number) {
-    case 5:
-        value = sumRange(range);
-        break;
-    case 6:
-        value = sumIf(range);
-        break;
-    case 7:
-        value = countRange(range, false);
-        break;
-    case 8:
-        value = countRange(range, true);
-        break;
-    case 9:
-        value = countIf(range);
-        break;
-    default:
-        break;
+    case 5: value = sumRange(range); break;
+    case 6: value = sumIf(range); break;
+    case 7: value = countRange(range, false); break;
+    case 8: value = countRange(range, true); break;
+    case 9: value = countIf(range); break;
+    default: break;
     }
     if (m_skipped) {
         m_pendingAreas.push_back(*m_skipped);
@@ -173,9 +155,9 @@ void Evaluator::ApplyFunction(char16_t code)
         if (bounds) {
             const double low = bounds->low;
             const double high = bounds->high;
-            bounds = low >= 0   ? Bounds{low, high}
-                     : high <= 0 ? Bounds{-high, -low}
-                                 : Bounds{0, std::max(-low, high)};
+            bounds = low >= 0 ? Bounds{low, high}
+                : high <= 0   ? Bounds{-high, -low}
+                              : Bounds{0, std::max(-low, high)};
         }
         pushValue(std::fabs(popValue()), bounds);
         break;
@@ -225,8 +207,7 @@ void Evaluator::ApplyFunction(char16_t code)
             pushValue(double(*rounded) / scale);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -287,9 +268,8 @@ bool Evaluator::parseRange(Range& range)
 
 bool Evaluator::checkRange(const Range& range)
 {
-    if (range.left > range.right || range.top > range.bottom ||
-        (range.left == 0) != (range.right == 0) ||
-        (range.top == 0) != (range.bottom == 0)) {
+    if (range.left > range.right || range.top > range.bottom
+        || (range.left == 0) != (range.right == 0) || (range.top == 0) != (range.bottom == 0)) {
         setError(errRange);
         return false;
     }
@@ -395,8 +375,8 @@ int Evaluator::MatchCount(int firstColumn, int lastColumn, int row, Criterion& c
             notePendingSkipped(c, row);
             continue;
         }
-        if (!t.isEmpty() && !isText &&
-            matches(code, numberOrder(m_sheet.CellValue[c][row], criterion.value)))
+        if (!t.isEmpty() && !isText
+            && matches(code, numberOrder(m_sheet.CellValue[c][row], criterion.value)))
             ++count;
     }
     return count;
@@ -431,8 +411,7 @@ double Evaluator::countRange(const Range& range, bool all) const
     return count;
 }
 
-bool Evaluator::ComparesNumber(int firstColumn, int col, int row,
-                               const Criterion& criterion) const
+bool Evaluator::ComparesNumber(int firstColumn, int col, int row, const Criterion& criterion) const
 {
     if (criterion.code < 10)
         return false;

@@ -24,15 +24,21 @@ namespace calc {
 
 namespace {
 
-class PassSimulation
-{
+class PassSimulation {
 public:
     PassSimulation(App& app, const detail::FormulaTexts& texts)
-        : m_app(app), m_sheet(app.sheet), m_texts(texts), m_formulas(texts.formulas()),
-          m_collator(detail::CriteriaCollator()), m_evaluator(m_sheet, m_collator), m_cache(m_sheet),
-          m_pending(int(m_formulas.size())), m_generation(m_formulas.size(), 0),
-          m_scheduled(m_formulas.size(), 1), m_inError(m_formulas.size(), 0),
-          m_cellWatchers(m_formulas.size(), -1)
+        : m_app(app)
+        , m_sheet(app.sheet)
+        , m_texts(texts)
+        , m_formulas(texts.formulas())
+        , m_collator(detail::CriteriaCollator())
+        , m_evaluator(m_sheet, m_collator)
+        , m_cache(m_sheet)
+        , m_pending(int(m_formulas.size()))
+        , m_generation(m_formulas.size(), 0)
+        , m_scheduled(m_formulas.size(), 1)
+        , m_inError(m_formulas.size(), 0)
+        , m_cellWatchers(m_formulas.size(), -1)
     {
         m_evaluator.setCriteriaCache(&m_cache);
         // Rows in pass order, and where each column starts: indexOf searches one column.
@@ -48,14 +54,12 @@ public:
     void run();
 
 private:
-    struct CellWatch
-    {
+    struct CellWatch {
         int formula;
         int generation;
         int next;
     };
-    struct AreaWatch
-    {
+    struct AreaWatch {
         int formula;
         int generation;
         int top; // rows of the area watched
@@ -81,8 +85,8 @@ private:
     const detail::FormulaTexts& m_texts;
     const detail::ColumnFormats m_formats = detail::ParseColumnFormats(m_app);
     const std::vector<detail::FormulaTexts::Formula>& m_formulas; // pass order
-    std::vector<int> m_rows;                                       // their rows
-    std::array<int, core::MaxCols + 1> m_columnEnd{};              // by column
+    std::vector<int> m_rows;                                      // their rows
+    std::array<int, core::MaxCols + 1> m_columnEnd{};             // by column
     const QCollator m_collator;
     Evaluator m_evaluator;
     CriteriaCache m_cache;
@@ -145,7 +149,8 @@ void PassSimulation::evaluate(int i)
         return;
     ++m_generation[std::size_t(i)];
     const FormulaResult result = m_evaluator.EvaluateFormula(m_texts.text(i));
-    const detail::Outcome outcome = detail::StoreFormulaResult(m_app, cell.col, cell.row, result, m_formats);
+    const detail::Outcome outcome =
+        detail::StoreFormulaResult(m_app, cell.col, cell.row, result, m_formats);
     const char inError = outcome == detail::Outcome::Error;
     m_errors += inError - m_inError[std::size_t(i)];
     m_inError[std::size_t(i)] = inError;

@@ -1,9 +1,9 @@
 #include "calc/RecalcSteps.h"
 
-#include "state/App.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
 #include "platform/Dialogs.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -43,8 +43,8 @@ bool TextsLieByRow(const core::Sheet& sheet, int lastCol, int lastRow)
     for (int k = 0; k < Samples; ++k) {
         const int c = 1 + k % (lastCol - 1);
         const int r = 1 + int(std::int64_t(k) * (lastRow - 1) / Samples);
-        if (sheet.CellText[c][r].isEmpty() || sheet.CellText[c + 1][r].isEmpty() ||
-            sheet.CellText[c][r + 1].isEmpty())
+        if (sheet.CellText[c][r].isEmpty() || sheet.CellText[c + 1][r].isEmpty()
+            || sheet.CellText[c][r + 1].isEmpty())
             continue;
         const std::uintptr_t here = address(c, r);
         if (distance(here, address(c + 1, r)) < distance(here, address(c, r + 1)))
@@ -187,8 +187,8 @@ Outcome StoreFormulaResult(App& app, int c, int r, const FormulaResult& result,
     // ShowCell of a formula, without reading its text again: it starts with "=".
     sheet.CellValue[c][r] = result.value;
     sheet.CellKind[c][r] = core::kindDone;
-    if (app.Displays != core::CellDisplays::None &&
-        !core::FormatNumberInto(result.value, *format, sheet.GridText[c][r]))
+    if (app.Displays != core::CellDisplays::None
+        && !core::FormatNumberInto(result.value, *format, sheet.GridText[c][r]))
         sheet::ShowCell(app, c, r);
     return Outcome::Done;
 }

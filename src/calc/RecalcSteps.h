@@ -18,11 +18,9 @@ namespace calc::detail {
 /// their texts. Cell texts lie wherever they were allocated: when that is row by row (a file
 /// read) the passes, which read them column by column, would jump through memory, so the
 /// texts are then copied and packed by column.
-class FormulaTexts
-{
+class FormulaTexts {
 public:
-    struct Formula
-    {
+    struct Formula {
         core::CellPos cell;
         std::uint32_t length = 0;
         const char16_t* data = nullptr;
@@ -48,8 +46,7 @@ private:
     // Packed texts: blocks that never move, filled column by column; and each column's
     // formulas while classifying row by row.
     static constexpr std::size_t BlockChars = 32768;
-    struct Packing
-    {
+    struct Packing {
         std::vector<std::unique_ptr<char16_t[]>> blocks;
         char16_t* next = nullptr;
         std::size_t left = 0;

@@ -3,12 +3,12 @@
 #include "calc/Evaluator.h"
 #include "cli/CliSession.h"
 #include "cli/CliTools.h"
-#include "state/App.h"
 #include "core/Cells.h"
-#include "sheet/SheetOps.h"
 #include "files/Csv.h"
 #include "files/FileCommands.h"
 #include "files/WorksheetWriter.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -120,7 +120,6 @@ const char* const Help =
     "Exit status: 0 success, 1 a file could not be read or written (find: also no\n"
     "match), 2 a usage error.\n";
 
-
 QString cellLine(const App& app, const core::CellPos& pos)
 {
     const core::Sheet& sheet = app.sheet;
@@ -129,9 +128,8 @@ QString cellLine(const App& app, const core::CellPos& pos)
         return name + QStringLiteral("\t0\t");
     const QString& text = sheet.CellText[pos.col][pos.row];
     const QString& shown = sheet.GridText[pos.col][pos.row];
-    const bool inError = text.startsWith(u'=') &&
-                         sheet.CellKind[pos.col][pos.row] == core::kindPending &&
-                         calc::IsErrorMark(shown);
+    const bool inError = text.startsWith(u'=')
+        && sheet.CellKind[pos.col][pos.row] == core::kindPending && calc::IsErrorMark(shown);
     const double number = sheet.CellValue[pos.col][pos.row];
     // A typed number beyond the range of doubles is shown as typed; so is its value here.
     const QString value =

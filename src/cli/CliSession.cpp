@@ -1,14 +1,14 @@
 #include "cli/CliSession.h"
 
 #include "cli/CliCommands.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "files/Csv.h"
 #include "files/FileCommands.h"
-#include "files/WorksheetWriter.h"
 #include "files/FileNames.h"
+#include "files/NewSheet.h"
+#include "files/WorksheetWriter.h"
 #include "files/xlsx/XlsxOpen.h"
 #include "files/xlsx/XlsxWriter.h"
+#include "sheet/SheetOps.h"
 
 #include <QFileInfo>
 
@@ -80,8 +80,7 @@ std::optional<QString> checkOutput(const OutputOptions& options)
 {
     const QString type = QFileInfo(options.path).suffix().toLower();
     if (type != u"mvx" && type != u"csv" && type != u"txt" && type != u"xlsx")
-        return QStringLiteral("the output must end in .mvx, .csv, .txt or .xlsx: ")
-               + options.path;
+        return QStringLiteral("the output must end in .mvx, .csv, .txt or .xlsx: ") + options.path;
     if (options.values && type != u"csv")
         return QStringLiteral("--values applies to a .csv output only");
     if (options.ansi && (type == u"mvx" || type == u"xlsx"))

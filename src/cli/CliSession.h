@@ -2,10 +2,10 @@
 
 #include "cli/CliFileHold.h"
 #include "cli/CliUi.h"
-#include "state/App.h"
 #include "core/Cells.h"
 #include "core/Result.h"
 #include "platform/null/NullPlatform.h"
+#include "state/App.h"
 
 #include <QString>
 #include <QTextStream>

@@ -5,11 +5,11 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSession.h"
 #include "sheet/Display.h"
+#include "state/SearchDialogState.h"
 #include "tools/FileSearch.h"
 #include "tools/Replace.h"
 #include "tools/Search.h"
 #include "tools/Sort.h"
-#include "state/SearchDialogState.h"
 
 #include <QFileInfo>
 
@@ -80,7 +80,8 @@ std::variant<ToolArgs, QString> parseArgs(const QStringList& args, bool searchOp
     }
     parsed.search.optCase =
         parsed.ignoreCase ? tools::LetterCase::Ignored : tools::LetterCase::Counts;
-    if (parsed.search.optWay == tools::CompareWay::Number && parsed.search.optCond == SearchDialogState::Contains)
+    if (parsed.search.optWay == tools::CompareWay::Number
+        && parsed.search.optCond == SearchDialogState::Contains)
         return QStringLiteral("数値検索で「含む」の条件は指定できません. (--number needs --cond)");
     return parsed;
 }
@@ -105,8 +106,7 @@ std::variant<core::CellBlock, QString> rangeOf(const App& app, const QString& te
 }
 
 /// Parses, opens the file and finds the range; the exit status when that failed.
-std::variant<core::CellBlock, int> prepare(Session& session, const ToolArgs& args,
-                                           QTextStream& err)
+std::variant<core::CellBlock, int> prepare(Session& session, const ToolArgs& args, QTextStream& err)
 {
     if (!session.open(args.positional[0]))
         return int(ExitFileError);
@@ -135,8 +135,7 @@ int runFind(const QStringList& args, QTextStream& out, QTextStream& err)
     const auto hits = tools::FindAll(sheet, tools::SearchOptionsOf(tool.search),
                                      std::get<core::CellBlock>(range));
     for (const core::CellPos& hit : hits)
-        out << core::CellName(hit.col, hit.row) << '\t' << sheet.GridText[hit.col][hit.row]
-            << '\n';
+        out << core::CellName(hit.col, hit.row) << '\t' << sheet.GridText[hit.col][hit.row] << '\n';
     return hits.empty() ? ExitFileError : ExitOk;
 }
 

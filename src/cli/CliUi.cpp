@@ -10,12 +10,10 @@ platform::Answer CliDialogs::message(const platform::Message& message)
     m_err.flush();
     switch (message.buttons) {
     case platform::Buttons::Ok:
-    case platform::Buttons::OkCancel:
-        return platform::Answer::Ok;
+    case platform::Buttons::OkCancel: return platform::Answer::Ok;
     case platform::Buttons::YesNo:
     case platform::Buttons::YesNoCancel:
-    case platform::Buttons::YesCancel:
-        return platform::Answer::Yes;
+    case platform::Buttons::YesCancel: return platform::Answer::Yes;
     }
     return platform::Answer::Ok;
 }

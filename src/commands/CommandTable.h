@@ -69,14 +69,14 @@ enum SeparatorBefore : unsigned {
 struct CommandEntry {
     CommandId id;
     MenuId menu;
-    const char* name;       // menu item component (mnuXxx); nullptr: no menu item
-    const char* caption;    // menu item caption
-    const char* shortcut;   // portable key text ("Ctrl+O"); nullptr: none
-    int button;             // toolbar button btPn; 0: none
-    const char* toolTip;    // the button's tool tip
-    const char* popupName;  // popup item component; nullptr: none
+    const char* name;         // menu item component (mnuXxx); nullptr: no menu item
+    const char* caption;      // menu item caption
+    const char* shortcut;     // portable key text ("Ctrl+O"); nullptr: none
+    int button;               // toolbar button btPn; 0: none
+    const char* toolTip;      // the button's tool tip
+    const char* popupName;    // popup item component; nullptr: none
     const char* popupCaption; // nullptr: the menu caption
-    unsigned separators;    // SeparatorBefore flags
+    unsigned separators;      // SeparatorBefore flags
     /// The command exists; false: its items are shown greyed.
     bool built;
     /// The command may run while a long loop holds the busy state: it changes neither the

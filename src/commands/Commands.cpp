@@ -1,11 +1,8 @@
 #include "commands/Commands.h"
 #include "commands/NewCommand.h"
 
-#include "state/App.h"
-#include "sheet/Busy.h"
-#include "sheet/Display.h"
 #include "commands/FontCommand.h"
-#include "sheet/SheetOps.h"
+#include "commands/PageLayoutCommand.h"
 #include "edit/ClearRows.h"
 #include "edit/InsertDelete.h"
 #include "edit/Links.h"
@@ -15,14 +12,17 @@
 #include "graph/Graph.h"
 #include "platform/Help.h"
 #include "platform/Window.h"
-#include "commands/PageLayoutCommand.h"
+#include "print/Preview.h"
 #include "print/PrintArea.h"
 #include "print/PrintEngine.h"
-#include "print/Preview.h"
 #include "print/RuledLines.h"
 #include "settings/Settings.h"
 #include "settings/SystemSettings.h"
 #include "settings/ToolbarEditor.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 #include "tools/Columns.h"
 #include "tools/FileSearch.h"
 #include "tools/Replace.h"
@@ -124,8 +124,9 @@ void RunCommand(App& app, CommandId id)
 bool CloseQuery(App& app)
 {
     if (app.sheet.Modified
-        && !files::AskSaveChanges(app, QStringLiteral("Mavixの終了"),
-                                  QStringLiteral("データが変更されていますが\r\n保存して終了しますか？")))
+        && !files::AskSaveChanges(
+            app, QStringLiteral("Mavixの終了"),
+            QStringLiteral("データが変更されていますが\r\n保存して終了しますか？")))
         return false;
     settings::SaveSettings(app);
     app.help().close();

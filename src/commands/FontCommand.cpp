@@ -1,8 +1,8 @@
 #include "commands/FontCommand.h"
 
-#include "state/App.h"
-#include "sheet/Display.h"
 #include "platform/Dialogs.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 namespace commands {
 
@@ -26,8 +26,10 @@ bool ChangeGridFont(App& app, const platform::FontSpec& before, const platform::
     font.name = chosen.name;
     app.sheet.FontSize = chosen.size;
     sheet::ApplyFont(app);
-    sheet::ShowStatus(app, QStringLiteral("フォントを ") + chosen.name + u' ' + QString::number(chosen.size)
-                        + QStringLiteral("ポイントに変更しました."));
+    sheet::ShowStatus(app,
+                      QStringLiteral("フォントを ") + chosen.name + u' '
+                          + QString::number(chosen.size)
+                          + QStringLiteral("ポイントに変更しました."));
     return true;
 }
 

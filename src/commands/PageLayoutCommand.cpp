@@ -1,8 +1,8 @@
 #include "commands/PageLayoutCommand.h"
 
 #include "commands/Commands.h"
-#include "state/App.h"
 #include "platform/Dialogs.h"
+#include "state/App.h"
 
 namespace commands {
 

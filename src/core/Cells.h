@@ -3,8 +3,8 @@
 #include "core/Sheet.h"
 
 #include <QString>
-#include <optional>
 #include <cstdint>
+#include <optional>
 
 namespace core {
 
@@ -54,7 +54,6 @@ inline qsizetype ScanShortDecimal(QStringView text, double& value)
     value = double(mantissa) / ExactPowersOfTen[fraction];
     return i;
 }
-
 
 /// Whether a typed text is a number (trailing control characters and blanks ignored).
 bool IsNumericText(QStringView text);

@@ -1,11 +1,11 @@
 #include "core/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace core {
@@ -174,7 +174,7 @@ bool formatNumber(double value, const NumberFormat& format, Formatted& f)
         }
         // A value that rounds to zero shows no minus sign.
         nonZero = std::find_if(places, places + count, [](char ch) { return ch != '0'; })
-                  != places + count;
+            != places + count;
     }
     char* q = f.text;
     if (negative && nonZero)

@@ -17,8 +17,14 @@ struct Error {
 /// A value or an Error; our small stand-in for std::expected.
 template <typename T> class Result {
 public:
-    Result(T value) : m_data(std::move(value)) {}
-    Result(Error error) : m_data(std::move(error)) {}
+    Result(T value)
+        : m_data(std::move(value))
+    {
+    }
+    Result(Error error)
+        : m_data(std::move(error))
+    {
+    }
     bool ok() const { return m_data.index() == 0; }
     explicit operator bool() const { return ok(); }
     const T& value() const& { return std::get<0>(m_data); }

@@ -100,7 +100,7 @@ struct Sheet {
     bool contains(int c, int r) const
     {
         return c >= 1 && c <= MaxCols && r >= 1 && r <= SheetRows
-               && std::size_t(r) < CellText[c].size();
+            && std::size_t(r) < CellText[c].size();
     }
 
     bool hasLines(int c, int r) const

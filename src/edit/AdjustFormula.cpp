@@ -1,8 +1,8 @@
 #include "edit/AdjustFormula.h"
 #include "core/Cells.h"
 
-#include "state/App.h"
 #include "core/AsciiChars.h"
+#include "state/App.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
@@ -74,7 +74,8 @@ const char16_t* exponentLiteralEnd(const char16_t* p, const char16_t* end)
     while (p < end && core::IsAsciiDigit(*p))
         ++p;
     if (p < end && *p == u'.')
-        for (++p; p < end && core::IsAsciiDigit(*p); ++p) { }
+        for (++p; p < end && core::IsAsciiDigit(*p); ++p) {
+        }
     if (p >= end || *p != u'E')
         return nullptr;
     ++p;

@@ -1,15 +1,15 @@
 #include "edit/ClearRows.h"
 
 #include "calc/Recalc.h"
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
-#include "sheet/SheetOps.h"
 #include "edit/Undo.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
 #include "print/PrintArea.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 namespace edit {
 
@@ -117,7 +117,8 @@ void SetSheetRows(App& app, int n)
             else
                 print::ShowPrintArea(app, true);
         }
-        sheet::ShowStatus(app, QStringLiteral("行数を") + count + QStringLiteral("に変更しました."));
+        sheet::ShowStatus(app,
+                          QStringLiteral("行数を") + count + QStringLiteral("に変更しました."));
         sheet::RefreshHeaders(app);
         sheet::ShowCellName(app);
     }

@@ -1,12 +1,12 @@
 #include "edit/EditorKeys.h"
 
-#include "state/App.h"
-#include "sheet/Busy.h"
-#include "sheet/Display.h"
 #include "core/Cells.h"
 #include "edit/Entry.h"
 #include "edit/InsertDelete.h"
 #include "platform/Window.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 #include <algorithm>
 
@@ -14,8 +14,8 @@ namespace edit {
 
 namespace {
 
-constexpr Qt::KeyboardModifiers KeyMods = Qt::ShiftModifier | Qt::ControlModifier
-    | Qt::AltModifier | Qt::MetaModifier;
+constexpr Qt::KeyboardModifiers KeyMods =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 KeyResult pickListKey(App& app, Key key)
 {

@@ -8,8 +8,24 @@ struct App;
 namespace edit {
 
 /// The keys the editor's key table tells apart; everything else is Other.
-enum class Key { Other, Shift, Enter, Escape, Left, Up, Right, Down, Home, End, PageUp,
-                 PageDown, F2, C, V, Y };
+enum class Key {
+    Other,
+    Shift,
+    Enter,
+    Escape,
+    Left,
+    Up,
+    Right,
+    Down,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    F2,
+    C,
+    V,
+    Y
+};
 
 /// Maps a Qt::Key value (Return and the keypad's Enter are both Enter).
 Key KeyFromQt(int qtKey);

@@ -1,13 +1,13 @@
 #include "edit/Entry.h"
 
 #include "calc/Recalc.h"
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
 #include "edit/Undo.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "edit/InsertDelete.h"
 
-#include "state/App.h"
-#include "sheet/Display.h"
-#include "sheet/SheetOps.h"
 #include "edit/AdjustFormula.h"
 #include "edit/Undo.h"
 #include "platform/Window.h"
 #include "print/PrintArea.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "edit/InsertDelete.h"
 
 #include "calc/Recalc.h"
-#include "state/App.h"
+#include "edit/Entry.h"
+#include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "sheet/Busy.h"
 #include "sheet/Display.h"
 #include "sheet/SheetOps.h"
-#include "edit/Entry.h"
+#include "state/App.h"
 #include "state/InsertDialogState.h"
-#include "platform/Dialogs.h"
-#include "platform/Window.h"
 
 namespace edit {
 

@@ -1,10 +1,10 @@
 #include "edit/Links.h"
 
-#include "state/App.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
-#include "platform/Shell.h"
 #include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 namespace edit {
 
@@ -108,14 +108,15 @@ bool RunLink(App& app, const QString& t, int n)
     }
     if (ok)
         return true;
-    const QString m = shell.lastError() + QStringLiteral("\r\n") + t + QStringLiteral(" リンク失敗.");
+    const QString m =
+        shell.lastError() + QStringLiteral("\r\n") + t + QStringLiteral(" リンク失敗.");
     sheet::ShowStatus(app, m);
     if (n < 2)
         return false;
     platform::Message question;
     question.icon = platform::Icon::Error;
     question.text = QStringLiteral("Mavix:\r\n") + m + QStringLiteral("\r\n")
-                    + QStringLiteral("次のリンクを実行しますか？");
+        + QStringLiteral("次のリンクを実行しますか？");
     question.buttons = platform::Buttons::YesNo;
     return app.dialogs().message(question) == platform::Answer::Yes;
 }

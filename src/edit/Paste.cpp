@@ -1,17 +1,17 @@
 #include "edit/Paste.h"
 
 #include "calc/Recalc.h"
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
-#include "sheet/SheetOps.h"
 #include "edit/AdjustFormula.h"
 #include "edit/Entry.h"
 #include "edit/Undo.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 namespace edit {
 
@@ -96,9 +96,10 @@ void SetCopySource(App& app)
     const core::CellBlock block = app.grid.selection;
     app.sheet.CopySource = block;
     app.clipboard().setTextWithMarker(CopyText(app, block), app.InstanceId);
-    sheet::ShowStatus(app, QStringLiteral("コピー元を ") + core::CellName(block.left, block.top)
-                              + QStringLiteral("～") + core::CellName(block.right, block.bottom)
-                              + QStringLiteral(" に設定しました"));
+    sheet::ShowStatus(app,
+                      QStringLiteral("コピー元を ") + core::CellName(block.left, block.top)
+                          + QStringLiteral("～") + core::CellName(block.right, block.bottom)
+                          + QStringLiteral(" に設定しました"));
 }
 
 void Paste(App& app)
@@ -124,8 +125,9 @@ void Paste(App& app)
             return;
         }
         if (extraCells(source) > 0 && d > 0) {
-            warn(app, QStringLiteral("コピー元、貼り付け先とも複数セルが\r\n"
-                                     "指定されているので貼り付けを行いません。"));
+            warn(app,
+                 QStringLiteral("コピー元、貼り付け先とも複数セルが\r\n"
+                                "指定されているので貼り付けを行いません。"));
             return;
         }
     } else {
@@ -135,8 +137,9 @@ void Paste(App& app)
         value = singleValue(text);
         const bool single = !value.contains(u'\t') && !value.contains(u'\n');
         if (!single && d > 0) {
-            warn(app, QStringLiteral("コピー元、貼り付け先とも複数セルが\r\n"
-                                     "指定されているので貼り付けを行いません."));
+            warn(app,
+                 QStringLiteral("コピー元、貼り付け先とも複数セルが\r\n"
+                                "指定されているので貼り付けを行いません."));
             return;
         }
     }

@@ -1,7 +1,7 @@
 #include "edit/PickList.h"
 
-#include "state/App.h"
 #include "edit/Entry.h"
+#include "state/App.h"
 
 #include <QCollator>
 #include <QLocale>

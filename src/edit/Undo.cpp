@@ -1,9 +1,9 @@
 #include "edit/Undo.h"
 
-#include "state/App.h"
 #include "core/Cells.h"
 #include "edit/Entry.h"
 #include "platform/Window.h"
+#include "state/App.h"
 
 namespace edit {
 

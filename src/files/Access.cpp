@@ -1,9 +1,9 @@
 #include "files/Access.h"
 
-#include "state/App.h"
-#include "sheet/Display.h"
-#include "platform/FileHold.h"
 #include "platform/Dialogs.h"
+#include "platform/FileHold.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 namespace files {
 
@@ -21,8 +21,8 @@ bool CheckOpenAccess(App& app, const QString& path)
     platform::Message question;
     question.icon = platform::Icon::Warning;
     question.text = path + QStringLiteral(" は書き込めません。") + QStringLiteral("\r\n")
-                    + QStringLiteral("（アクセス権、読み取り専用、使用中 など）")
-                    + QStringLiteral("\r\n") + QStringLiteral("読み取り専用で開きますか？");
+        + QStringLiteral("（アクセス権、読み取り専用、使用中 など）") + QStringLiteral("\r\n")
+        + QStringLiteral("読み取り専用で開きますか？");
     question.buttons = platform::Buttons::YesCancel;
     question.helpContext = 18;
     if (app.dialogs().message(question) != platform::Answer::Yes)

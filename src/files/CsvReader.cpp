@@ -2,12 +2,8 @@
 #include "files/OpenSteps.h"
 
 #include "calc/Recalc.h"
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
 #include "core/NumberFormat.h"
-#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
 #include "edit/Undo.h"
 #include "files/Access.h"
@@ -18,6 +14,10 @@
 #include "platform/Window.h"
 #include "print/PrintArea.h"
 #include "settings/RecentFiles.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QFileInfo>
 
@@ -189,12 +189,13 @@ void moveToFirstCell(App& app)
 
 void warnLinesLeftOut(App& app, const QString& path, qsizetype total)
 {
-    detail::ShowFileMessage(
-        app, platform::Icon::Warning,
-        path + QStringLiteral(" は") + QString::number(total) + QStringLiteral("行あります．") +
-            QStringLiteral("\r\n") + QStringLiteral("シートに入る") +
-            QString::number(core::MaxRows) + QStringLiteral("行目までを読み込み，残りの") +
-            QString::number(total - core::MaxRows) + QStringLiteral("行は読み込みませんでした．"));
+    detail::ShowFileMessage(app, platform::Icon::Warning,
+                            path + QStringLiteral(" は") + QString::number(total)
+                                + QStringLiteral("行あります．") + QStringLiteral("\r\n")
+                                + QStringLiteral("シートに入る") + QString::number(core::MaxRows)
+                                + QStringLiteral("行目までを読み込み，残りの")
+                                + QString::number(total - core::MaxRows)
+                                + QStringLiteral("行は読み込みませんでした．"));
 }
 
 template <typename Lines> void importLines(App& app, const QString& path, Lines& lines)

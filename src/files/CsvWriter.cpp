@@ -1,12 +1,12 @@
 #include "files/Csv.h"
 
-#include "state/App.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
-#include "sheet/Busy.h"
 #include "files/TextFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 #include <QStringEncoder>
 #include <QSysInfo>
@@ -24,8 +24,7 @@ namespace {
 constexpr char16_t YenSign = u'\u00A5';
 
 /// The block clamped to the sheet.
-struct Block
-{
+struct Block {
     int c1, c2, r1, r2;
 };
 
@@ -183,8 +182,7 @@ QByteArray toAnsi(const QString& text, bool* lossless)
 
 /// Encodes the lines into the file as they come; remembers the first cell that ANSI
 /// cannot hold.
-class ExportText
-{
+class ExportText {
 public:
     ExportText(bool unicode, SafeFileWriter& file)
         : m_unicode(unicode)
@@ -291,8 +289,8 @@ core::Result<core::Unit> writeRows(App& app, const QString& path, const Block& b
     if (!cell.isEmpty()) {
         platform::Message warning;
         warning.icon = platform::Icon::Warning;
-        warning.text = QStringLiteral("セル") + u'"' + cell + u'"' +
-                       QStringLiteral("などにANSIに変換できない文字があります．");
+        warning.text = QStringLiteral("セル") + u'"' + cell + u'"'
+            + QStringLiteral("などにANSIに変換できない文字があります．");
         app.dialogs().message(warning);
     }
     return written;

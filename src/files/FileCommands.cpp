@@ -1,11 +1,7 @@
 #include "files/FileCommands.h"
 
 #include "calc/Recalc.h"
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
-#include "sheet/SheetOps.h"
 #include "edit/Undo.h"
 #include "files/Access.h"
 #include "files/Csv.h"
@@ -13,11 +9,15 @@
 #include "files/OpenSteps.h"
 #include "files/WorksheetReader.h"
 #include "files/xlsx/XlsxOpen.h"
-#include "platform/FileDialogs.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/Window.h"
 #include "print/PrintArea.h"
 #include "settings/RecentFiles.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QFileInfo>
 
@@ -57,8 +57,8 @@ void showBeforeRecalc(App& app, int fromRow)
 void FinishWorksheetOpen(App& app, const QString& path, const WorksheetImage& image)
 {
     core::Sheet& sheet = app.sheet;
-    sheet::ShowStatus(app, QString::number(sheet.LastRow)
-                              + QStringLiteral("行読み込み完了．計算中..."));
+    sheet::ShowStatus(app,
+                      QString::number(sheet.LastRow) + QStringLiteral("行読み込み完了．計算中..."));
     app.window().processEvents();
     sheet.FileName = path;
     for (int c = 1; c <= core::MaxCols; ++c)
@@ -105,12 +105,9 @@ bool AskSaveChanges(App& app, const QString& caption, const QString& text)
                                        QStringLiteral("キャンセル")};
     switch (app.dialogs().message(question)) {
     case platform::Answer::Yes:
-    case platform::Answer::Ok:
-        return SaveCommand(app, false);
-    case platform::Answer::No:
-        return true;
-    case platform::Answer::Cancel:
-        break;
+    case platform::Answer::Ok: return SaveCommand(app, false);
+    case platform::Answer::No: return true;
+    case platform::Answer::Cancel: break;
     }
     return false;
 }
@@ -131,7 +128,8 @@ void OpenCommand(App& app)
 {
     if (!askBeforeOpen(app))
         return;
-    const std::optional<QString> path = app.fileDialogs().openFile(QStringLiteral("開く"), QString::fromUtf16(OpenFilter));
+    const std::optional<QString> path =
+        app.fileDialogs().openFile(QStringLiteral("開く"), QString::fromUtf16(OpenFilter));
     if (path && !path->isEmpty())
         OpenFile(app, *path);
 }
@@ -192,8 +190,8 @@ void AppendCommand(App& app)
     const QString& path = *chosen;
     if (UpperExtension(path) != u".MVX") {
         detail::ShowFileMessage(app, platform::Icon::Error,
-                                path + QStringLiteral(" は") + QStringLiteral("\r\n") +
-                                    QStringLiteral("Mavixのファイルではありません."));
+                                path + QStringLiteral(" は") + QStringLiteral("\r\n")
+                                    + QStringLiteral("Mavixのファイルではありません."));
         return;
     }
     if (!QFileInfo(path).isFile()) {
@@ -222,8 +220,8 @@ void FinishWorksheetAppend(App& app, int firstRow, bool wasModified)
 {
     core::Sheet& sheet = app.sheet;
     sheet::RescanExtent(app);
-    sheet::ShowStatus(app, QString::number(sheet.LastRow)
-                              + QStringLiteral("行まで追加完了．計算中..."));
+    sheet::ShowStatus(app,
+                      QString::number(sheet.LastRow) + QStringLiteral("行まで追加完了．計算中..."));
     app.window().processEvents();
     sheet.Modified = wasModified;
     sheet::RefreshHeaders(app);

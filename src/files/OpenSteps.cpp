@@ -1,7 +1,7 @@
 #include "files/OpenSteps.h"
 
-#include "state/App.h"
 #include "files/Access.h"
+#include "state/App.h"
 
 namespace files::detail {
 
@@ -19,6 +19,5 @@ void RestoreCurrentFile(App& app, bool readOnly)
     if (!app.sheet.FileName.isEmpty())
         HoldFile(app, app.sheet.FileName);
 }
-
 
 } // namespace files::detail

@@ -1,16 +1,16 @@
-#include "state/App.h"
-#include "sheet/Busy.h"
-#include "sheet/Display.h"
-#include "sheet/SheetOps.h"
 #include "files/Access.h"
 #include "files/Csv.h"
 #include "files/FileCommands.h"
 #include "files/FileNames.h"
 #include "files/WorksheetWriter.h"
 #include "files/xlsx/XlsxWriter.h"
-#include "platform/FileDialogs.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "settings/RecentFiles.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QFileInfo>
 
@@ -29,15 +29,11 @@ core::Result<core::Unit> writeBlock(App& app, int filter, const Block& b)
 {
     const QString& path = app.sheet.FileName;
     switch (filter) {
-    case 1:
-        return WriteWorksheet(app, path, b.c1, b.c2, b.r1, b.r2);
+    case 1: return WriteWorksheet(app, path, b.c1, b.c2, b.r1, b.r2);
     case 2:
-    case 3:
-        return WriteCsv(app, path, b.c1, b.c2, filter, b.r1, b.r2);
-    case 5:
-        return xlsx::WriteWorkbook(app, path, b.c1, b.c2, b.r1, b.r2);
-    default:
-        return WriteTxt(app, path, b.c1, b.c2, b.r1, b.r2);
+    case 3: return WriteCsv(app, path, b.c1, b.c2, filter, b.r1, b.r2);
+    case 5: return xlsx::WriteWorkbook(app, path, b.c1, b.c2, b.r1, b.r2);
+    default: return WriteTxt(app, path, b.c1, b.c2, b.r1, b.r2);
     }
 }
 
@@ -46,8 +42,8 @@ bool refuseReadOnly(App& app)
     platform::Message warning;
     warning.icon = platform::Icon::Warning;
     warning.text = QFileInfo(app.sheet.FileName).fileName()
-                   + QStringLiteral(" は読み取り専用です。") + QStringLiteral("\r\n")
-                   + QStringLiteral("別の名前で保存してください。");
+        + QStringLiteral(" は読み取り専用です。") + QStringLiteral("\r\n")
+        + QStringLiteral("別の名前で保存してください。");
     app.dialogs().message(warning);
     return false;
 }

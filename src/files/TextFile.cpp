@@ -290,8 +290,8 @@ QByteArray EncodeAnsi(const QString& text, bool* lossless)
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype n =
                 text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
-                    ? 2
-                    : 1;
+                ? 2
+                : 1;
             // A fresh encoder each time: the error flag outlives resetState().
             QStringEncoder single(ansiName(), QStringEncoder::Flag::Stateless);
             const QByteArray one = single.encode(QStringView(text).mid(i, n));

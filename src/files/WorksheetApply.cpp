@@ -1,11 +1,11 @@
-#include "state/App.h"
-#include "print/PrintArea.h"
 #include "core/Cells.h"
-#include "sheet/SheetOps.h"
 #include "edit/AdjustFormula.h"
 #include "files/WorksheetReader.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "print/PrintArea.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "state/App.h"
 #include "core/Cells.h"
 #include "files/WorksheetReader.h"
 #include "platform/Dialogs.h"
+#include "state/App.h"
 
 namespace files {
 
@@ -96,8 +96,8 @@ void CheckMixedOperators(App& app)
     platform::Message warning;
     warning.icon = platform::Icon::Warning;
     warning.text = names.join(u',') + (count > 10 ? QStringLiteral(" ...") : QString())
-                   + QStringLiteral("\r\n") + QString::number(count)
-                   + QStringLiteral("個のセルの式に演算子が混在しています.");
+        + QStringLiteral("\r\n") + QString::number(count)
+        + QStringLiteral("個のセルの式に演算子が混在しています.");
     app.dialogs().message(warning);
 }
 

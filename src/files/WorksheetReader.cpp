@@ -1,11 +1,11 @@
 #include "files/WorksheetReader.h"
 
-#include "state/App.h"
 #include "core/Cells.h"
 #include "files/Fields.h"
 #include "files/TextFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "state/App.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,8 +131,8 @@ private:
     App& m_app;
     Lines& m_lines;
     bool m_append;
-    int m_offset;     // rows of the sheet before an append
-    int m_sheetRows;  // rows the sheet has when the cells are read
+    int m_offset;    // rows of the sheet before an append
+    int m_sheetRows; // rows the sheet has when the cells are read
     WorksheetImage m_image;
 };
 
@@ -160,12 +160,8 @@ void Parser::readRecord(QChar key, const QStringList& f, QStringView line)
 {
     WorksheetImage& im = m_image;
     switch (key.unicode()) {
-    case u'[':
-        readVersion(f, line);
-        return;
-    case u'S':
-        readSize(need(f, 3));
-        return;
+    case u'[': readVersion(f, line); return;
+    case u'S': readSize(need(f, 3)); return;
     case u'A': {
         const QStringList& a = need(f, 3);
         im.cols = FieldInt(a[1]);
@@ -174,11 +170,8 @@ void Parser::readRecord(QChar key, const QStringList& f, QStringView line)
             throw ReadFailure{};
         return;
     }
-    case u'H':
-        readHeader(f);
-        return;
-    default:
-        break;
+    case u'H': readHeader(f); return;
+    default: break;
     }
     if (m_append) // only the records above count for an append
         return;
@@ -189,21 +182,15 @@ void Parser::readRecord(QChar key, const QStringList& f, QStringView line)
         im.cursorRow = FieldInt(m[2]);
         return;
     }
-    case u'F':
-        readFont(need(f, 5));
-        return;
+    case u'F': readFont(need(f, 5)); return;
     case u'P': {
         const QStringList& p = need(f, 5);
-        im.printArea = core::CellBlock{FieldInt(p[1]), FieldInt(p[3]), FieldInt(p[2]),
-                                       FieldInt(p[4])};
+        im.printArea =
+            core::CellBlock{FieldInt(p[1]), FieldInt(p[3]), FieldInt(p[2]), FieldInt(p[4])};
         return;
     }
-    case u'C':
-        readColumn(f);
-        return;
-    case u'T':
-        im.headingRow = std::max(0, FieldInt(need(f, 2)[1]));
-        return;
+    case u'C': readColumn(f); return;
+    case u'T': im.headingRow = std::max(0, FieldInt(need(f, 2)[1])); return;
     case u'O': {
         const QStringList& o = need(f, 7);
         WorksheetImage::Offset offset;
@@ -214,21 +201,15 @@ void Parser::readRecord(QChar key, const QStringList& f, QStringView line)
         im.offset = offset;
         return;
     }
-    case u'G':
-        im.gridLines = FieldBool(need(f, 2)[1]);
-        return;
-    case u'U':
-        readGraph(need(f, 13));
-        return;
+    case u'G': im.gridLines = FieldBool(need(f, 2)[1]); return;
+    case u'U': readGraph(need(f, 13)); return;
     case u'N': {
         const int row = FieldInt(need(f, 2)[1]);
         if (row >= 1)
             im.pageBreaks.push_back(row);
         return;
     }
-    case u'L':
-        readOldLine(need(f, 7));
-        return;
+    case u'L': readOldLine(need(f, 7)); return;
     default: // unknown records are skipped
         return;
     }
@@ -249,10 +230,9 @@ void Parser::readVersion(const QStringList& f, QStringView line)
     if (m_append && version < 2.2) {
         platform::Message question;
         question.icon = platform::Icon::Question;
-        question.text =
-            QStringLiteral("このファイルはMavixの古いバージョンのデータなので\r\n"
-                           "正常に読み込めない可能性があります.\r\n"
-                           "ファイルの追加読み込みを行いますか ?");
+        question.text = QStringLiteral("このファイルはMavixの古いバージョンのデータなので\r\n"
+                                       "正常に読み込めない可能性があります.\r\n"
+                                       "ファイルの追加読み込みを行いますか ?");
         question.buttons = platform::Buttons::OkCancel;
         if (m_app.dialogs().message(question) == platform::Answer::Cancel)
             throw ReadFailure{};

@@ -1,9 +1,9 @@
 #include "files/WorksheetWriter.h"
 
-#include "state/App.h"
 #include "files/Fields.h"
 #include "files/TextFile.h"
 #include "platform/Window.h"
+#include "state/App.h"
 
 #include <QStringEncoder>
 #include <QSysInfo>
@@ -99,8 +99,9 @@ void appendSettings(App& app, LineSink& lines, int c1, int c2, int r1, int r2)
           << record(u"Size,", {num(sheet.SheetCols), num(sheet.SheetRows)})
           << record(u"Area,", {num(c2 - c1 + 1), num(r2 - r1 + 1)})
           << record(u"Move,", {num(app.grid.col), num(app.grid.row)})
-          << record(u"Font,", {QuoteWorksheetText(font.name), num(sheet.FontSize),
-                               flag(font.bold), flag(font.italic)});
+          << record(u"Font,",
+                    {QuoteWorksheetText(font.name), num(sheet.FontSize), flag(font.bold),
+                     flag(font.italic)});
     const core::CellBlock& area = sheet.PrintArea;
     if (area.left > 0)
         lines << record(u"PrintArea,",
@@ -108,33 +109,34 @@ void appendSettings(App& app, LineSink& lines, int c1, int c2, int r1, int r2)
     for (int c = c1; c <= c2; ++c) {
         const core::column_type& format = sheet.ColFormat[c];
         lines << QStringLiteral("C ") + num(c - c1 + 1) + u','
-                     + record(u"", {num(format.wid), num(format.shosu), num(format.comma),
-                                    num(format.align)});
+                + record(
+                     u"",
+                     {num(format.wid), num(format.shosu), num(format.comma), num(format.align)});
     }
     lines << record(u"Top,", {num(sheet.HeadingRow)});
     const print::PageLayout& layout = app.pageLayout;
-    lines << record(u"Offset,", {QuoteWorksheetText(layout.txtOfs1),
-                                 QuoteWorksheetText(layout.txtOfs2),
-                                 QuoteWorksheetText(layout.txtOfs3),
-                                 QuoteWorksheetText(layout.txtOfs4),
-                                 QuoteWorksheetText(layout.txtTop), flag(layout.chkGrid),
-                                 QStringLiteral("0"), QStringLiteral("0")});
+    lines << record(u"Offset,",
+                    {QuoteWorksheetText(layout.txtOfs1), QuoteWorksheetText(layout.txtOfs2),
+                     QuoteWorksheetText(layout.txtOfs3), QuoteWorksheetText(layout.txtOfs4),
+                     QuoteWorksheetText(layout.txtTop), flag(layout.chkGrid), QStringLiteral("0"),
+                     QStringLiteral("0")});
     for (int k = 0; k < 6; ++k) {
         if (layout.txtHdr[k].isEmpty())
             continue;
         const print::HeaderFont& hf = layout.hdrFont[k];
         lines << record(u"Header,", {num(k), QuoteWorksheetText(layout.txtHdr[k])})
-              << record(u"", {QuoteWorksheetText(hf.font.name), num(hf.font.size),
-                              flag(hf.font.bold), flag(hf.font.italic), num(hf.color),
-                              flag(hf.underline), QStringLiteral("0")});
+              << record(u"",
+                        {QuoteWorksheetText(hf.font.name), num(hf.font.size), flag(hf.font.bold),
+                         flag(hf.font.italic), num(hf.color), flag(hf.underline),
+                         QStringLiteral("0")});
     }
     lines << record(u"Gridline,", {flag(app.lineDialog.chkGrid)});
     const graph::GraphSettings& g = app.graph;
     lines << record(u"Ugraph,",
                     {num(g.rbGkind), num(g.rbBar), flag(g.ckMax), QuoteWorksheetText(g.edMax),
                      QuoteWorksheetText(g.edMin), QuoteWorksheetText(g.edRow1),
-                     QuoteWorksheetText(g.edRow2), QuoteWorksheetText(g.edClms),
-                     num(g.cbXclm), flag(g.ck3D), flag(g.ckLegend), flag(g.ckMarker)});
+                     QuoteWorksheetText(g.edRow2), QuoteWorksheetText(g.edClms), num(g.cbXclm),
+                     flag(g.ck3D), flag(g.ckLegend), flag(g.ckMarker)});
     for (const QString& row : sheet.PageBreaks)
         lines << QStringLiteral("NewPage,") + QuoteWorksheetText(row);
 }

@@ -1,11 +1,11 @@
 #include "graph/Graph.h"
 
-#include "state/App.h"
 #include "core/Cells.h"
 #include "core/NumberFormat.h"
 #include "platform/Dialogs.h"
 #include "print/HeaderFooter.h"
 #include "print/PrintEngine.h"
+#include "state/App.h"
 
 #include <algorithm>
 #include <charconv>

@@ -9,19 +9,19 @@
 namespace edit {
 struct InsertDialogState;
 struct ClearDialogState;
-}
+} // namespace edit
 namespace graph {
 struct GraphSettings;
 }
 namespace print {
 struct LineDialogState;
 struct PageLayout;
-}
+} // namespace print
 namespace settings {
 enum class SysSetClose;
 struct SystemSettingsState;
 struct ToolbarEditorState;
-}
+} // namespace settings
 namespace tools {
 struct SearchDialogState;
 struct ReplaceDialogState;
@@ -29,7 +29,7 @@ struct SortDialogState;
 struct HeadingDialogState;
 struct ColumnFormatDialogState;
 struct FileSearchDialogState;
-}
+} // namespace tools
 
 namespace platform {
 

@@ -33,7 +33,7 @@ public:
 
 /// The page as the printer reports it, in printer pixels.
 struct PageMetrics {
-    int width = 0;  // printable area
+    int width = 0; // printable area
     int height = 0;
     bool device = false; // the figures below come from a printer device
     int physWidth = 0;   // paper

@@ -1,9 +1,9 @@
 #include "print/HeaderFooter.h"
 #include "core/Cells.h"
 
-#include "state/App.h"
 #include "core/AsciiChars.h"
 #include "platform/Dialogs.h"
+#include "state/App.h"
 
 #include <QFileInfo>
 
@@ -71,14 +71,14 @@ QString ExpandHeaderFooter(const App& app, const QString& text, int page, const 
         case u'&': insert = QStringLiteral("&"); break;
         case u'D':
             insert = twoDigits(date.year()) + u'-' + twoDigits(date.month()) + u'-'
-                     + twoDigits(date.day());
+                + twoDigits(date.day());
             break;
         case u'T':
             insert = twoDigits(now.time().hour()) + u':' + twoDigits(now.time().minute());
             break;
         case u'J':
-            insert = QString::number(JapaneseEraYear(date)) + u'.' + twoDigits(date.month())
-                     + u'.' + twoDigits(date.day());
+            insert = QString::number(JapaneseEraYear(date)) + u'.' + twoDigits(date.month()) + u'.'
+                + twoDigits(date.day());
             break;
         case u'P': insert = QString::number(page); break;
         case u'F':

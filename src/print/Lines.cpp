@@ -1,7 +1,7 @@
 #include "print/Lines.h"
 
-#include "state/App.h"
 #include "platform/Window.h"
+#include "state/App.h"
 
 namespace print {
 
@@ -22,8 +22,8 @@ const std::array<std::uint32_t, 16> LinePalette = {
 };
 
 const std::array<const char16_t*, 16> LineColorNames = {
-    u"黒", u"茶", u"緑", u"オリーブ", u"紺", u"紫", u"青緑", u"灰色",
-    u"銀", u"赤", u"黄緑", u"黄", u"青", u"赤紫", u"水色", u"白",
+    u"黒", u"茶", u"緑",   u"オリーブ", u"紺", u"紫",   u"青緑", u"灰色",
+    u"銀", u"赤", u"黄緑", u"黄",       u"青", u"赤紫", u"水色", u"白",
 };
 
 void ApplyGridLines(App& app, bool on)

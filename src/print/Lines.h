@@ -26,8 +26,14 @@ extern const std::array<std::uint32_t, 16> LinePalette;
 extern const std::array<const char16_t*, 16> LineColorNames;
 
 /// A LineCode is style * 16 + colour.
-constexpr int LineCodeStyle(std::uint8_t code) { return code / 16; }
-constexpr int LineCodeColor(std::uint8_t code) { return code % 16; }
+constexpr int LineCodeStyle(std::uint8_t code)
+{
+    return code / 16;
+}
+constexpr int LineCodeColor(std::uint8_t code)
+{
+    return code % 16;
+}
 /// Whether a code draws a line: a style from LineStyles (codes of styles 8..15 draw nothing).
 constexpr bool LineCodeDraws(std::uint8_t code)
 {

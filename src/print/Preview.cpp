@@ -1,12 +1,12 @@
 #include "print/Preview.h"
 
-#include "state/App.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
 #include "platform/Dialogs.h"
 #include "print/HeaderFooter.h"
 #include "print/PrintArea.h"
 #include "print/PrintEngine.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 namespace print {
 
@@ -80,7 +80,7 @@ QString PreviewStatus(const App& app)
     const int top = PageTop(app, p.layout, p.page);
     const int bottom = PageBottom(app, p.layout, top);
     return QString::number(p.page) + u'/' + QString::number(p.pageCount)
-           + QStringLiteral(" ページ: ") + PageCells(p.layout, top, bottom);
+        + QStringLiteral(" ページ: ") + PageCells(p.layout, top, bottom);
 }
 
 void ExpandPreviewBoxes(App& app)

@@ -1,9 +1,9 @@
 #include "print/PrintArea.h"
 
-#include "state/App.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
 #include "platform/Window.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 namespace print {
 
@@ -35,8 +35,8 @@ void PrintAreaCommand(App& app)
         return;
     }
     ShowPrintArea(app, true);
-    sheet::ShowStatus(app, QStringLiteral("印刷範囲を ") + PrintAreaText(s)
-                              + QStringLiteral(" に設定しました"));
+    sheet::ShowStatus(
+        app, QStringLiteral("印刷範囲を ") + PrintAreaText(s) + QStringLiteral(" に設定しました"));
 }
 
 void ResetHeaderBoxes(App& app)

@@ -1,16 +1,16 @@
 #include "print/PrintEngine.h"
 
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
-#include "sheet/SheetOps.h"
-#include "platform/TextMeasure.h"
 #include "platform/Dialogs.h"
+#include "platform/TextMeasure.h"
 #include "platform/Window.h"
-#include "print/PrintArea.h"
 #include "print/HeaderFooter.h"
 #include "print/Lines.h"
+#include "print/PrintArea.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -49,7 +49,7 @@ int bandBox(const App& app, int first)
             continue;
         if (best < 0
             || app.pageLayout.hdrFont[std::size_t(k)].font.size
-                   > app.pageLayout.hdrFont[std::size_t(best)].font.size)
+                > app.pageLayout.hdrFont[std::size_t(best)].font.size)
             best = k;
     }
     return best;
@@ -223,7 +223,7 @@ int MeasureBands(const App& app, platform::Printer& printer, PageGeometry& g)
     g.GridTop = g.MarginTop;
     if (header >= 0)
         g.GridTop = g.MarginTop + printer.textHeight(BoxFont(app, header), QStringLiteral("W"))
-                    + g.RowHeight;
+            + g.RowHeight;
     int body = g.MarginTop + g.AreaHeight - g.GridTop;
     g.FooterTop = g.MarginTop + g.AreaHeight;
     if (footer >= 0) {
@@ -234,7 +234,8 @@ int MeasureBands(const App& app, platform::Printer& printer, PageGeometry& g)
     return body / g.RowHeight;
 }
 
-void LayoutColumns(const App& app, platform::Printer& printer, PageGeometry& g, core::CellBlock& range)
+void LayoutColumns(const App& app, platform::Printer& printer, PageGeometry& g,
+                   core::CellBlock& range)
 {
     const int cw = printer.textWidth(CellFont(app), QStringLiteral("W"));
     g.ColumnEdge[std::size_t(range.left)] = g.MarginLeft;
@@ -301,7 +302,7 @@ int PageTop(const App& app, const PrintLayout& layout, int n)
 QString PageCells(const PrintLayout& layout, int top, int bottom)
 {
     return core::CellName(layout.range.left, top) + u'～'
-           + core::CellName(layout.range.right, bottom);
+        + core::CellName(layout.range.right, bottom);
 }
 
 QString PrintedCellText(const App& app, platform::Printer& printer, int width, const QString& text)
@@ -379,8 +380,8 @@ JobEnd RunPrintJob(App& app, platform::Printer& printer, core::CellBlock range)
     for (;;) {
         const int bottom = PageBottom(app, layout, top);
         app.window().setPrintProgress(QStringLiteral("ページ ") + QString::number(n)
-                                  + QStringLiteral(" : ") + PageCells(layout, top, bottom)
-                                  + QStringLiteral(" を印刷中"));
+                                      + QStringLiteral(" : ") + PageCells(layout, top, bottom)
+                                      + QStringLiteral(" を印刷中"));
         PrintPage(app, printer, printer.target(), layout, top, n, bottom, true);
         if (app.printing.CancelRequested) {
             printer.abort();

@@ -30,7 +30,8 @@ bool SetupPage(App& app, platform::Printer& printer, PageGeometry& g);
 int MeasureBands(const App& app, platform::Printer& printer, PageGeometry& g);
 /// Column edges from the left margin; columns that do not fit wholly are left out (the
 /// range's last column may come below its first).
-void LayoutColumns(const App& app, platform::Printer& printer, PageGeometry& g, core::CellBlock& range);
+void LayoutColumns(const App& app, platform::Printer& printer, PageGeometry& g,
+                   core::CellBlock& range);
 /// SetupPage, MeasureBands and LayoutColumns; false after a warning (margins too large, or
 /// no room for one row).
 bool PrepareLayout(App& app, platform::Printer& printer, PrintLayout& layout);

@@ -1,10 +1,10 @@
 #include "print/RuledLines.h"
 
-#include "state/App.h"
 #include "core/Cells.h"
-#include "print/Lines.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "print/Lines.h"
+#include "state/App.h"
 
 namespace print {
 

@@ -1,8 +1,8 @@
 #include "settings/RecentFiles.h"
 
-#include "state/App.h"
 #include "platform/Shell.h"
 #include "platform/Window.h"
+#include "state/App.h"
 
 namespace settings {
 

@@ -1,10 +1,10 @@
 #include "settings/Settings.h"
 
-#include "state/App.h"
-#include "platform/SettingsStore.h"
 #include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
 #include "platform/Window.h"
 #include "settings/RecentFiles.h"
+#include "state/App.h"
 
 #include <QtEndian>
 
@@ -129,8 +129,8 @@ void readAll(App& app, platform::SettingsStore& store)
     if (s.windowState != WindowState::Maximized) {
         const auto form = store.readBinary(QStringLiteral("Form"));
         if (form && form->size() == 16)
-            s.windowGeometry = QRect(int32At(*form, 0), int32At(*form, 1), int32At(*form, 2),
-                                     int32At(*form, 3));
+            s.windowGeometry =
+                QRect(int32At(*form, 0), int32At(*form, 1), int32At(*form, 2), int32At(*form, 3));
     }
     const auto fontName = store.readString(QStringLiteral("FontName"));
     if (fontName && !fontName->isEmpty())
@@ -173,15 +173,13 @@ bool writeAll(App& app, platform::SettingsStore& store)
             return false;
     }
     const platform::FontSpec& font = s.gridFont;
-    const bool ok =
-        store.writeInt(QStringLiteral("Wheel"), s.Wheel ? 1 : 0)
+    const bool ok = store.writeInt(QStringLiteral("Wheel"), s.Wheel ? 1 : 0)
         && store.writeInt(QStringLiteral("GridStyle"), s.GridStyle)
         && store.writeString(QStringLiteral("SrchHist"), JoinCommaText(app.sheet.SearchHistory))
         && store.writeString(QStringLiteral("ReplHist"), JoinCommaText(replaceHistory(app)))
         && store.writeString(QStringLiteral("FontName"), font.name)
         && store.writeBinary(QStringLiteral("FontType"),
-                             int32s({app.sheet.FontSize, font.bold ? -1 : 0,
-                                     font.italic ? -1 : 0}))
+                             int32s({app.sheet.FontSize, font.bold ? -1 : 0, font.italic ? -1 : 0}))
         && store.writeBinary(QStringLiteral("Buttons"), buttonBytes(s));
     if (!ok)
         return false;

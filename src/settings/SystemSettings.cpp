@@ -1,11 +1,11 @@
 #include "settings/SystemSettings.h"
 
-#include "state/App.h"
-#include "sheet/Display.h"
 #include "platform/Desktop.h"
-#include "platform/SettingsStore.h"
 #include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
 #include "platform/Window.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,15 +74,10 @@ void SystemSettingsCommand(App& app)
     case SysSetClose::Associated:
         sheet::ShowStatus(app, QStringLiteral("拡張子の関連付けを実行しました."));
         break;
-    case SysSetClose::StartMenuOk:
-        AddToStartMenu(app);
-        break;
-    case SysSetClose::UninstallOk:
-        UninstallSettings(app);
-        break;
+    case SysSetClose::StartMenuOk: AddToStartMenu(app); break;
+    case SysSetClose::UninstallOk: UninstallSettings(app); break;
     case SysSetClose::Cancel:
-    case SysSetClose::DesignOk:
-        break;
+    case SysSetClose::DesignOk: break;
     }
 }
 
@@ -132,15 +127,12 @@ bool SysSetAssociate(App& app, const SystemSettingsState& d)
 QString SysSetHelpTopic(const SystemSettingsState& d, SysSetPage page)
 {
     switch (page) {
-    case SysSetPage::Design:
-        return QStringLiteral("デザイン");
+    case SysSetPage::Design: return QStringLiteral("デザイン");
     case SysSetPage::Association:
         return d.NewShellMode ? QStringLiteral("拡張子関連付け")
                               : QStringLiteral("拡張子関連付け-XP");
-    case SysSetPage::StartMenu:
-        return QStringLiteral("スタートメニューへの登録");
-    case SysSetPage::Uninstall:
-        break;
+    case SysSetPage::StartMenu: return QStringLiteral("スタートメニューへの登録");
+    case SysSetPage::Uninstall: break;
     }
     return QStringLiteral("アンインストール");
 }
@@ -215,9 +207,9 @@ void AddToStartMenu(App& app)
             return;
     }
     sheet::ShowStatus(app,
-                     help == ShortcutResult::Created
-                         ? QStringLiteral("スタートメニューに登録しました．")
-                         : QStringLiteral("スタートメニューへの登録に失敗しました．"));
+                      help == ShortcutResult::Created
+                          ? QStringLiteral("スタートメニューに登録しました．")
+                          : QStringLiteral("スタートメニューへの登録に失敗しました．"));
 }
 
 void UninstallSettings(App& app)

@@ -1,9 +1,9 @@
 #include "settings/ToolbarEditor.h"
 
-#include "state/App.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
 #include "settings/Settings.h"
+#include "state/App.h"
 
 namespace settings {
 

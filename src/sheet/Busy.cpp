@@ -1,7 +1,7 @@
 #include "sheet/Busy.h"
 
-#include "state/App.h"
 #include "sheet/Display.h"
+#include "state/App.h"
 
 namespace sheet {
 

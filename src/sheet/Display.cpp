@@ -1,10 +1,10 @@
 #include "sheet/Display.h"
 
-#include "state/App.h"
 #include "core/Cells.h"
 #include "core/NumberFormat.h"
 #include "platform/TextMeasure.h"
 #include "platform/Window.h"
+#include "state/App.h"
 
 #include <algorithm>
 #include <cmath>

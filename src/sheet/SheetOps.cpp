@@ -1,12 +1,12 @@
 #include "sheet/SheetOps.h"
 
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
 #include "platform/Clipboard.h"
 #include "platform/FileHold.h"
 #include "platform/Window.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 #include <algorithm>
 
@@ -66,7 +66,8 @@ void ClearCells(App& app, bool full)
                 sheet.CellLines[p][c][r] = 0;
         }
         if (rows > 500)
-            ShowStatus(app, QStringLiteral("初期化中 .. ") + QString::number(c) + QStringLiteral("/26"));
+            ShowStatus(app,
+                       QStringLiteral("初期化中 .. ") + QString::number(c) + QStringLiteral("/26"));
         app.window().processEvents();
     }
     for (const QString& entry : sheet.PageBreaks) {

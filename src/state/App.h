@@ -1,21 +1,21 @@
 #pragma once
 
-#include "state/GridState.h"
 #include "core/Sheet.h"
-#include "state/ClearDialogState.h"
-#include "state/InsertDialogState.h"
-#include "state/GraphSettings.h"
 #include "platform/Services.h"
+#include "state/ClearDialogState.h"
+#include "state/ColumnDialogState.h"
+#include "state/FileSearchDialogState.h"
+#include "state/GraphSettings.h"
+#include "state/GridState.h"
+#include "state/InsertDialogState.h"
 #include "state/LineDialogState.h"
 #include "state/PageLayout.h"
 #include "state/PrintState.h"
-#include "state/SystemSettingsState.h"
-#include "state/UserSettings.h"
-#include "state/ColumnDialogState.h"
-#include "state/FileSearchDialogState.h"
 #include "state/ReplaceDialogState.h"
 #include "state/SearchDialogState.h"
 #include "state/SortDialogState.h"
+#include "state/SystemSettingsState.h"
+#include "state/UserSettings.h"
 
 #include <QByteArray>
 #include <cstdint>

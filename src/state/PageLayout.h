@@ -21,9 +21,9 @@ struct PageLayout {
     QString txtOfs2 = QStringLiteral("0"); // bottom
     QString txtOfs3 = QStringLiteral("0"); // left
     QString txtOfs4 = QStringLiteral("0"); // right
-    QString txtTop = QStringLiteral("1"); // first page number, 0..10000
-    bool chkGrid = false;                 // print the grid
-    std::array<QString, 6> txtHdr;        // header/footer texts, txtHdr1..txtHdr6 at 0..5
+    QString txtTop = QStringLiteral("1");  // first page number, 0..10000
+    bool chkGrid = false;                  // print the grid
+    std::array<QString, 6> txtHdr;         // header/footer texts, txtHdr1..txtHdr6 at 0..5
     std::array<HeaderFont, 6> hdrFont;
     QString printAreaLabel;
 };

@@ -17,12 +17,11 @@ struct PageGeometry {
     int MarginTop = 0;
     int AreaWidth = 0;
     int AreaHeight = 0;
-    int RowHeight = 0; // pitch of the printed rows
-    int GridTop = 0;   // y of the first printed row
-    int FooterTop = 0; // y of the footer line
+    int RowHeight = 0;                // pitch of the printed rows
+    int GridTop = 0;                  // y of the first printed row
+    int FooterTop = 0;                // y of the footer line
     std::array<int, 28> ColumnEdge{}; // [c] left edge of printed column c, [c + 1] its right
 };
-
 
 /// The layout of a print job or a preview: geometry, range and rows per page.
 struct PrintLayout {
@@ -36,7 +35,7 @@ struct PreviewState {
     core::CellBlock requested; // the range asked for; the layout may print fewer columns
     PrintLayout layout;
     int pageCount = 1;
-    int page = 1;          // current page, from 1
+    int page = 1;           // current page, from 1
     float PreviewScale = 0; // printer pixels per preview pixel; 1 is 1:1, others fit the window
     // The header and footer of the page shown, expanded before it is painted: from the
     // boxes' texts `boxSource` for the page number `boxPage`.

@@ -2,10 +2,10 @@
 #include "core/Cells.h"
 
 #include "calc/Recalc.h"
-#include "state/App.h"
-#include "sheet/Display.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 #include "state/ColumnDialogState.h"
 
 namespace tools {

@@ -1,17 +1,17 @@
 #include "tools/FileSearch.h"
 
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
-#include "files/FileCommands.h"
 #include "files/Fields.h"
+#include "files/FileCommands.h"
+#include "files/NewSheet.h"
 #include "files/TextFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 #include "state/SearchDialogState.h"
 
 namespace tools {
@@ -90,8 +90,9 @@ bool searchOneFile(App& app, const QString& path, Run& run)
             if (!ensureRow(app, run.nextRow))
                 return true; // the sheet is full: later hits cannot be listed
             const int c = int(j) + 1;
-            storeResultCell(app, quotedPath + (c <= core::MaxCols ? core::CellName(c, n) : QString()),
-                            1, run.nextRow);
+            storeResultCell(app,
+                            quotedPath + (c <= core::MaxCols ? core::CellName(c, n) : QString()), 1,
+                            run.nextRow);
             // A worksheet field starts with its kind mark; the result shows the text.
             QString shown = v;
             if (worksheet && !shown.isEmpty()
@@ -178,8 +179,9 @@ bool SearchFiles(App& app)
     sheet::RefreshHeaders(app);
     app.window().gridChanged(platform::GridChange::Cells);
     if (ok)
-        sheet::ShowStatus(app, QStringLiteral("ファイル検索完了．") + QString::number(run.hits)
-                                  + QStringLiteral("件見つかりました．"));
+        sheet::ShowStatus(app,
+                          QStringLiteral("ファイル検索完了．") + QString::number(run.hits)
+                              + QStringLiteral("件見つかりました．"));
     return ok;
 }
 

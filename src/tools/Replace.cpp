@@ -1,14 +1,14 @@
 #include "tools/Replace.h"
 
 #include "calc/Recalc.h"
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
 #include "edit/Entry.h"
 #include "platform/Dialogs.h"
-#include "tools/Search.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 #include "state/SearchDialogState.h"
+#include "tools/Search.h"
 
 namespace tools {
 
@@ -44,7 +44,7 @@ bool replaceInCursorCell(App& app, const QString& before, bool warn)
     const QChar mark = stored.isEmpty() ? QChar() : stored.front();
     const QStringView s = core::WithoutLeadingMark(stored);
     const qsizetype p = before.isEmpty() ? -1
-                        : d.chkCase      ? s.indexOf(before)
+        : d.chkCase                      ? s.indexOf(before)
                                          : QStringView(SearchUpper(s)).indexOf(before);
     if (p < 0)
         return false;
@@ -114,12 +114,12 @@ void OpenReplaceDialog(App& app)
     const core::CellBlock& s = app.grid.selection;
     if (s.left == s.right && s.top == s.bottom) {
         d.range = core::CellBlock{1, sheet.LastCol, 1, sheet.LastRow};
-        d.lblArea = QStringLiteral("全範囲 (A1 ～ ") + core::CellName(sheet.LastCol, sheet.LastRow)
-                    + u')';
+        d.lblArea =
+            QStringLiteral("全範囲 (A1 ～ ") + core::CellName(sheet.LastCol, sheet.LastRow) + u')';
     } else {
         d.range = s;
         d.lblArea = core::CellName(s.left, s.top) + QStringLiteral(" ～ ")
-                    + core::CellName(s.right, s.bottom);
+            + core::CellName(s.right, s.bottom);
     }
     d.col = d.range.left - 1;
     d.row = d.range.top;

@@ -1,16 +1,16 @@
 #include "tools/Search.h"
 
 #include "calc/Recalc.h"
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
-#include "sheet/SheetOps.h"
 #include "edit/AdjustFormula.h"
 #include "edit/Entry.h"
 #include "edit/InsertDelete.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 #include "state/SearchDialogState.h"
 
 #include <QLocale>
@@ -143,8 +143,7 @@ SearchOptions SearchOptionsOf(const SearchDialogState& state)
 {
     SearchOptions options;
     options.caseMode = state.optCase;
-    options.text =
-        state.optCase == LetterCase::Ignored ? SearchUpper(state.cbStr) : state.cbStr;
+    options.text = state.optCase == LetterCase::Ignored ? SearchUpper(state.cbStr) : state.cbStr;
     options.number = core::ParseNumber(state.cbStr);
     options.cond = state.optCond;
     options.way = state.optWay;
@@ -165,8 +164,9 @@ bool CellMatcher::CellMatches(int c, int r) const
         return compares(m_options.cond, numberOrder(m_sheet.CellValue[c][r], m_options.number));
     const QStringView stored = core::WithoutLeadingMark(m_sheet.CellText[c][r]);
     QString upper;
-    const QStringView text = m_options.caseMode == LetterCase::Ignored ? QStringView(upper = SearchUpper(stored))
-                                                     : stored;
+    const QStringView text = m_options.caseMode == LetterCase::Ignored
+        ? QStringView(upper = SearchUpper(stored))
+        : stored;
     if (m_options.cond == Cond::Contains)
         return !text.isEmpty() && !m_options.text.isEmpty() && text.contains(m_options.text);
     return compares(m_options.cond, m_collator.compare(text, m_options.text));
@@ -214,11 +214,11 @@ void RunSearch(App& app)
     const core::CellBlock& s = app.grid.selection;
     state.areaShown = s.left == s.right && s.top == s.bottom;
     if (state.areaShown) {
-        state.lblArea = QStringLiteral("全範囲 (A1 ～ ") + core::CellName(sheet.LastCol, sheet.LastRow)
-                        + u')';
+        state.lblArea =
+            QStringLiteral("全範囲 (A1 ～ ") + core::CellName(sheet.LastCol, sheet.LastRow) + u')';
     } else {
         state.lblArea = core::CellName(s.left, s.top) + QStringLiteral(" ～ ")
-                        + core::CellName(s.right, s.bottom);
+            + core::CellName(s.right, s.bottom);
     }
     const core::CellBlock range = SearchRange(app);
     if (!app.dialogs().askSearchDialog(state, sheet.SearchHistory))
@@ -259,7 +259,7 @@ void PromptedSearch(App& app, const core::CellBlock& range)
         question.icon = platform::Icon::Question;
         question.buttons = platform::Buttons::YesNo;
         question.text = core::CellName(hit->col, hit->row)
-                        + QStringLiteral(" に検索対象データを発見しました.次を検索しますか?");
+            + QStringLiteral(" に検索対象データを発見しました.次を検索しますか?");
         if (app.dialogs().message(question) != platform::Answer::Yes) {
             stopped = true;
             break;
@@ -276,11 +276,12 @@ void PromptedSearch(App& app, const core::CellBlock& range)
             --sr;
         }
     }
-    sheet::ShowStatus(app, stopped ? QString() : prefix + QStringLiteral("検索対象データはありません."));
+    sheet::ShowStatus(app,
+                      stopped ? QString() : prefix + QStringLiteral("検索対象データはありません."));
 }
 
-int ExtractRows(App& app, const core::CellBlock& range, const SearchOptions& options,
-                int startCol, int startRow)
+int ExtractRows(App& app, const core::CellBlock& range, const SearchOptions& options, int startCol,
+                int startRow)
 {
     sheet::BusyGuard busy(app);
     core::Sheet& sheet = app.sheet;
@@ -291,13 +292,15 @@ int ExtractRows(App& app, const core::CellBlock& range, const SearchOptions& opt
     int dest = 0;
     int last = startRow - 1;
     for (int r = startRow; r <= range.bottom; ++r) {
-        sheet::ShowStatus(app, QStringLiteral("行") + QString::number(r) + QStringLiteral("検索中."));
+        sheet::ShowStatus(app,
+                          QStringLiteral("行") + QString::number(r) + QStringLiteral("検索中."));
         bool hit = false;
         for (int c = r == startRow ? startCol : range.left; c <= range.right && !hit; ++c)
             hit = matcher.CellMatches(c, r);
         if (hit) {
             ++hits;
-            sheet::ShowStatus(app, QStringLiteral("行") + QString::number(r) + QStringLiteral("抽出."));
+            sheet::ShowStatus(app,
+                              QStringLiteral("行") + QString::number(r) + QStringLiteral("抽出."));
             if (dest > 0)
                 MoveRow(app, r, dest++);
         } else if (dest == 0) {
@@ -356,8 +359,9 @@ void SearchAgain(App& app, bool forward)
         sheet::ShowCellName(app);
     }
     if (!found)
-        sheet::ShowStatus(app, (forward ? QStringLiteral("これ以降") : QStringLiteral("これ以前"))
-                                  + QStringLiteral("には検索対象データはありません."));
+        sheet::ShowStatus(app,
+                          (forward ? QStringLiteral("これ以降") : QStringLiteral("これ以前"))
+                              + QStringLiteral("には検索対象データはありません."));
 }
 
 } // namespace tools

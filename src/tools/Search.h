@@ -15,7 +15,6 @@ struct CellPos;
 
 namespace tools {
 
-
 /// One search condition, as CellMatches takes it.
 struct SearchOptions {
     QString text; // upper-cased already when letter case is ignored
@@ -59,8 +58,8 @@ void RunSearch(App& app);
 void PromptedSearch(App& app, const core::CellBlock& range);
 /// Keeps the rows of the range that have a hit, closed up at the top, and deletes the
 /// others; stopped midway, the rows not yet examined stay. Returns the hit count.
-int ExtractRows(App& app, const core::CellBlock& range, const SearchOptions& options,
-                int startCol, int startRow);
+int ExtractRows(App& app, const core::CellBlock& range, const SearchOptions& options, int startCol,
+                int startRow);
 /// Row src's cells of columns 1..LastCol copied to row dest, formulas following.
 void MoveRow(App& app, int src, int dest);
 /// The next (or previous) hit from the current cell, without the dialog or wrapping round.

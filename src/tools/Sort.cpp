@@ -1,12 +1,12 @@
 #include "tools/Sort.h"
 
 #include "calc/Recalc.h"
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 #include "state/SortDialogState.h"
 
 #include <QCollator>
@@ -81,8 +81,7 @@ std::vector<int> textRanks(const App& app, int key, int top, int bottom)
     std::sort(order.begin(), order.end(), [&](int a, int b) { return order3(a, b) < 0; });
     std::vector<int> rank(std::size_t(n), 0);
     for (int k = 1; k < n; ++k)
-        rank[std::size_t(order[std::size_t(k)])] =
-            rank[std::size_t(order[std::size_t(k - 1)])]
+        rank[std::size_t(order[std::size_t(k)])] = rank[std::size_t(order[std::size_t(k - 1)])]
             + (order3(order[std::size_t(k - 1)], order[std::size_t(k)]) != 0);
     return rank;
 }
@@ -96,8 +95,7 @@ std::vector<int> numberRanks(const App& app, int key, int top, int bottom)
     std::sort(order.begin(), order.end(), [&](int a, int b) { return value(a) < value(b); });
     std::vector<int> rank(std::size_t(n), 0);
     for (int k = 1; k < n; ++k)
-        rank[std::size_t(order[std::size_t(k)])] =
-            rank[std::size_t(order[std::size_t(k - 1)])]
+        rank[std::size_t(order[std::size_t(k)])] = rank[std::size_t(order[std::size_t(k - 1)])]
             + (value(order[std::size_t(k - 1)]) < value(order[std::size_t(k)]));
     return rank;
 }
@@ -116,8 +114,8 @@ public:
         for (int i = 0; i < int(m_rank.size()); ++i)
             m_tree[std::size_t(m_size + i)] = i;
         for (int node = m_size - 1; node >= 1; --node)
-            m_tree[std::size_t(node)] = better(m_tree[std::size_t(2 * node)],
-                                               m_tree[std::size_t(2 * node + 1)]);
+            m_tree[std::size_t(node)] =
+                better(m_tree[std::size_t(2 * node)], m_tree[std::size_t(2 * node + 1)]);
     }
     /// The first position of the smallest rank in from..end.
     int query(int from) const
@@ -152,8 +150,8 @@ private:
     void refresh(int position)
     {
         for (int node = (position + m_size) / 2; node >= 1; node /= 2)
-            m_tree[std::size_t(node)] = better(m_tree[std::size_t(2 * node)],
-                                               m_tree[std::size_t(2 * node + 1)]);
+            m_tree[std::size_t(node)] =
+                better(m_tree[std::size_t(2 * node)], m_tree[std::size_t(2 * node + 1)]);
     }
 
     std::vector<int> m_rank;
@@ -170,8 +168,9 @@ void RunSort(App& app)
     const int top = s.top;
     const int bottom = s.bottom;
     SortDialogState& state = app.sortDialog;
-    state.lblArea = QStringLiteral("キー = ") + QChar(core::ColumnLetter(key)) + QStringLiteral("列 ， 行 ")
-                    + QString::number(top) + QStringLiteral(" ～ ") + QString::number(bottom);
+    state.lblArea = QStringLiteral("キー = ") + QChar(core::ColumnLetter(key))
+        + QStringLiteral("列 ， 行 ") + QString::number(top) + QStringLiteral(" ～ ")
+        + QString::number(bottom);
     if (!app.dialogs().askSortDialog(state))
         return;
     SortAndShow(app, key, top, bottom, state.optSeq, state.optWay);
@@ -194,9 +193,8 @@ void SortRows(App& app, int key, int top, int bottom, bool descending, CompareWa
     if (bottom <= top)
         return;
     sheet::BusyGuard busy(app);
-    std::vector<int> ranks =
-        method == CompareWay::Number ? numberRanks(app, key, top, bottom)
-                                     : textRanks(app, key, top, bottom);
+    std::vector<int> ranks = method == CompareWay::Number ? numberRanks(app, key, top, bottom)
+                                                          : textRanks(app, key, top, bottom);
     // Descending looks for the first largest key: the first smallest of the negated ranks.
     if (descending)
         for (int& rank : ranks)

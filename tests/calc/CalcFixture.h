@@ -1,20 +1,19 @@
 #pragma once
 
+#include "SheetFixture.h"
 #include "calc/Recalc.h"
-#include "state/App.h"
 #include "core/Cells.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
-#include "SheetFixture.h"
+#include "state/App.h"
 
 #include <gtest/gtest.h>
 
 namespace calctest {
 
 /// A fresh sheet with fake services; cells are filled in their stored form.
-class CalcFixture : public SheetFixture
-{
-protected:    /// Stores a cell as typed: formulas and 'texts as they are, numbers after NumberMark,
+class CalcFixture : public SheetFixture {
+protected: /// Stores a cell as typed: formulas and 'texts as they are, numbers after NumberMark,
     /// other texts after TextMark; "" empties the cell. Widens the used area.
     void put(const char* name, const QString& typed)
     {
@@ -51,8 +50,7 @@ protected:    /// Stores a cell as typed: formulas and 'texts as they are, numbe
 };
 
 /// A formula and what its cell holds afterwards: the value, or the error mark shown.
-struct FormulaCase
-{
+struct FormulaCase {
     const char16_t* formula;
     double value;
     const char16_t* mark = nullptr; // nullptr: no mark, the formula is done

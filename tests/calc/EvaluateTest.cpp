@@ -8,8 +8,7 @@ namespace calctest {
 namespace {
 
 /// Each formula goes into Z1 of a sheet with A1 = 5, A2 = abc, A3 empty, B1 = 2.5, B2 = -4.
-class EvaluateTest : public CalcFixture
-{
+class EvaluateTest : public CalcFixture {
 protected:
     EvaluateTest()
     {
@@ -183,8 +182,8 @@ TEST_F(EvaluateTest, NumbersReadExactlyAsTheNumberNotationDoes)
         if (rng() % 2)
             literal += u'.' + digits(int(rng() % 18));
         if (rng() % 5 == 0)
-            literal += QStringLiteral("E") + (rng() % 2 ? QStringLiteral("-") : QString()) +
-                       digits(1 + int(rng() % 3));
+            literal += QStringLiteral("E") + (rng() % 2 ? QStringLiteral("-") : QString())
+                + digits(1 + int(rng() % 3));
         const core::DecimalScan expected = core::ScanDecimal(literal);
         ASSERT_EQ(expected.errorPos, 0);
         SCOPED_TRACE(literal.toStdString());

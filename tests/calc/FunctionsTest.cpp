@@ -6,8 +6,7 @@ namespace {
 /// Each formula goes into Z20 of a 20-row sheet:
 ///   A: 1, abc, (empty), 5, '5     B: 10, 20, 30, 40, 50     C: ABC, x, X, a"b, 'b
 ///   E: 5, =1/0, text (E1:E3)      F1 '5, G1 5, H1 '5
-class FunctionsTest : public CalcFixture
-{
+class FunctionsTest : public CalcFixture {
 protected:
     FunctionsTest()
     {
@@ -186,8 +185,7 @@ TEST_F(FunctionsTest, CriteriaForms)
 
 TEST_F(FunctionsTest, TextCriteriaIgnoreLetterCaseOnly)
 {
-    struct TextCase
-    {
+    struct TextCase {
         const char16_t* cell;
         const char16_t* criterion;
         int count;

@@ -8,10 +8,10 @@ namespace {
 
 /// Random small sheets rich in what makes the passes matter: chains both ways, cycles,
 /// errors, criteria over formulas not yet evaluated, whole-column and whole-row ranges.
-class SheetGenerator
-{
+class SheetGenerator {
 public:
-    explicit SheetGenerator(unsigned seed) : m_rng(seed)
+    explicit SheetGenerator(unsigned seed)
+        : m_rng(seed)
     {
         rows = pick(3, 14);
         cols = pick(1, 6);
@@ -26,11 +26,13 @@ public:
     QString chainLink(int c, int r)
     {
         const QString target = column();
-        const QString next = r < rows ? name(c, r + 1) : (pick(0, 3) == 0 ? name(c, 1) : QStringLiteral("0"));
-        const QString previous = r > 1 ? name(c, r - 1) : (pick(0, 3) == 0 ? name(c, rows) : QStringLiteral("0"));
+        const QString next =
+            r < rows ? name(c, r + 1) : (pick(0, 3) == 0 ? name(c, 1) : QStringLiteral("0"));
+        const QString previous =
+            r > 1 ? name(c, r - 1) : (pick(0, 3) == 0 ? name(c, rows) : QStringLiteral("0"));
         const QString over = pick(0, 3) == 0
-                                 ? target + QStringLiteral("1:") + target + QString::number(pick(1, rows))
-                                 : target + u':' + target;
+            ? target + QStringLiteral("1:") + target + QString::number(pick(1, rows))
+            : target + u':' + target;
         QString count = QStringLiteral("COUNTIF(") + over + u',' + criterion() + u')';
         switch (pick(0, 14)) {
         case 13:
@@ -39,33 +41,18 @@ public:
         case 10:
             count = count + QStringLiteral("*1E308"); // overflows once the count reaches 2
             break;
-        case 11:
-            count = QStringLiteral("(") + count + QStringLiteral("-2)/") + count;
-            break;
-        case 12:
-            count = QStringLiteral("2^") + count;
-            break;
+        case 11: count = QStringLiteral("(") + count + QStringLiteral("-2)/") + count; break;
+        case 12: count = QStringLiteral("2^") + count; break;
         case 0:
-            count = QStringLiteral("SUMIF(") + over + u',' + criterion() + u',' + column() + u':' +
-                    column() + u')';
+            count = QStringLiteral("SUMIF(") + over + u',' + criterion() + u',' + column() + u':'
+                + column() + u')';
             break;
-        case 1:
-            count = count + QStringLiteral("*2");
-            break;
-        case 2:
-            count = QStringLiteral("1/") + count;
-            break;
-        case 3:
-            count = QStringLiteral("-") + count;
-            break;
-        case 4:
-            count = QStringLiteral("MOD(") + count + QStringLiteral(",3)");
-            break;
-        case 5:
-            count = QStringLiteral("ABS(") + count + u')';
-            break;
-        default:
-            break;
+        case 1: count = count + QStringLiteral("*2"); break;
+        case 2: count = QStringLiteral("1/") + count; break;
+        case 3: count = QStringLiteral("-") + count; break;
+        case 4: count = QStringLiteral("MOD(") + count + QStringLiteral(",3)"); break;
+        case 5: count = QStringLiteral("ABS(") + count + u')'; break;
+        default: break;
         }
         const bool down = (c + m_direction) % 2 == 0;
         return pick(0, 1) == 0 ? u'=' + count + u'+' + (down ? next : previous)
@@ -112,23 +99,17 @@ private:
     QString ref(int c, int r)
     {
         switch (pick(0, 9)) {
-        case 0:
-            return name(c, std::min(r + 1, rows)); // downwards
-        case 1:
-            return name(std::min(c + 1, cols), r); // to the right
-        case 2:
-            return name(c, std::max(r - 1, 1)); // upwards
-        case 3:
-            return QStringLiteral("$") + name(pick(1, cols), pick(1, rows));
-        default:
-            return name(pick(1, cols), pick(1, pick(0, 19) == 0 ? rows + 1 : rows));
+        case 0: return name(c, std::min(r + 1, rows)); // downwards
+        case 1: return name(std::min(c + 1, cols), r); // to the right
+        case 2: return name(c, std::max(r - 1, 1));    // upwards
+        case 3: return QStringLiteral("$") + name(pick(1, cols), pick(1, rows));
+        default: return name(pick(1, cols), pick(1, pick(0, 19) == 0 ? rows + 1 : rows));
         }
     }
     QString range()
     {
         switch (pick(0, 5)) {
-        case 0:
-            return column() + u':' + column();
+        case 0: return column() + u':' + column();
         case 1: {
             const int a = pick(1, rows);
             return QString::number(a) + u':' + QString::number(std::min(rows, a + pick(0, 1)));
@@ -150,46 +131,33 @@ private:
     QString sumIf()
     {
         if (pick(0, 2) == 0)
-            return QStringLiteral("SUMIF(") + column() + u':' + column() + u',' + criterion() +
-                   u',' + column() + u':' + column() + u')';
+            return QStringLiteral("SUMIF(") + column() + u':' + column() + u',' + criterion() + u','
+                + column() + u':' + column() + u')';
         const int r1 = pick(1, rows), r2 = pick(r1, rows);
         const int a = pick(1, cols), b = pick(1, cols);
-        return QStringLiteral("SUMIF(") + name(a, r1) + u':' + name(a, r2) + u',' + criterion() +
-               u',' + name(b, r1) + u':' + name(b, r2) + u')';
+        return QStringLiteral("SUMIF(") + name(a, r1) + u':' + name(a, r2) + u',' + criterion()
+            + u',' + name(b, r1) + u':' + name(b, r2) + u')';
     }
     QString formula(int c, int r)
     {
         static const char* const ops[] = {"+", "-", "*", "/"};
         switch (pick(0, 13)) {
-        case 0:
-            return u'=' + ref(c, r);
-        case 1:
-            return u'=' + name(c, std::min(r + 1, rows)) + QStringLiteral("+1");
-        case 2:
-            return u'=' + ref(c, r) + QString::fromLatin1(ops[pick(0, 3)]) + ref(c, r);
-        case 3:
-            return QStringLiteral("=SUM(") + range() + u')';
-        case 4:
-            return QStringLiteral("=COUNTIF(") + range() + u',' + criterion() + u')';
+        case 0: return u'=' + ref(c, r);
+        case 1: return u'=' + name(c, std::min(r + 1, rows)) + QStringLiteral("+1");
+        case 2: return u'=' + ref(c, r) + QString::fromLatin1(ops[pick(0, 3)]) + ref(c, r);
+        case 3: return QStringLiteral("=SUM(") + range() + u')';
+        case 4: return QStringLiteral("=COUNTIF(") + range() + u',' + criterion() + u')';
         case 5:
-            return QStringLiteral("=COUNTIF(") + range() + u',' + criterion() +
-                   QStringLiteral(")+") + ref(c, r);
-        case 6:
-            return u'=' + sumIf();
-        case 7:
-            return QStringLiteral("=1/") + ref(c, r);
-        case 8:
-            return QStringLiteral("=1/COUNTIF(") + range() + u',' + criterion() + u')';
-        case 9:
-            return QStringLiteral("=MOD(") + ref(c, r) + QStringLiteral(",2)");
-        case 10:
-            return u'=' + name(c, r);
-        case 11:
-            return u'=' + sumIf() + u'+' + ref(c, r);
-        case 12:
-            return QStringLiteral("=COUNT(") + range() + QStringLiteral(")*") + ref(c, r);
-        default:
-            return QStringLiteral("=ROUND(") + ref(c, r) + QStringLiteral("/3,1)");
+            return QStringLiteral("=COUNTIF(") + range() + u',' + criterion() + QStringLiteral(")+")
+                + ref(c, r);
+        case 6: return u'=' + sumIf();
+        case 7: return QStringLiteral("=1/") + ref(c, r);
+        case 8: return QStringLiteral("=1/COUNTIF(") + range() + u',' + criterion() + u')';
+        case 9: return QStringLiteral("=MOD(") + ref(c, r) + QStringLiteral(",2)");
+        case 10: return u'=' + name(c, r);
+        case 11: return u'=' + sumIf() + u'+' + ref(c, r);
+        case 12: return QStringLiteral("=COUNT(") + range() + QStringLiteral(")*") + ref(c, r);
+        default: return QStringLiteral("=ROUND(") + ref(c, r) + QStringLiteral("/3,1)");
         }
     }
 
@@ -197,8 +165,7 @@ private:
     int m_direction = 0;
 };
 
-struct Recalculation
-{
+struct Recalculation {
     explicit Recalculation(const SheetGenerator& g)
     {
         files::ResetSheetState(app);
@@ -226,8 +193,7 @@ void expectSameSheets(const Recalculation& fast, const Recalculation& plain)
     ASSERT_EQ(fast.fakes.ui.messageTexts(), plain.fakes.ui.messageTexts());
 }
 
-struct Tally
-{
+struct Tally {
     int waiting = 0;
     int warnings = 0;
 };

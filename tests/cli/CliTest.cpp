@@ -2,13 +2,13 @@
 
 #include "CliRunner.h"
 #include "TestFiles.h"
-#include "state/App.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
+#include "fakes/FakePlatform.h"
 #include "files/Csv.h"
 #include "files/FileCommands.h"
+#include "files/NewSheet.h"
 #include "files/WorksheetWriter.h"
-#include "fakes/FakePlatform.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -19,8 +19,7 @@
 
 namespace {
 
-class CliTest : public ::testing::Test
-{
+class CliTest : public ::testing::Test {
 protected:
     CliRun cli(const QStringList& args) const { return RunMavixCli(args, dir.path()); }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -86,15 +85,16 @@ TEST_F(CliTest, CellsPrintsValueAndDisplay)
              QStringLiteral("C2"), QStringLiteral("D2"), QStringLiteral("Z32000")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, u"");
-    EXPECT_EQ(run.out, u"A1\t1\t  1\n"
-                       u"B1\t0\ta,b\n"
-                       u"C1\t0\tsay \"hi\"\n"
-                       u"E1\t0\t007\n"
-                       u"A2\t0.10000000000000001\t  0\n"
-                       u"B2\t1234567\t1,234,567\n"
-                       u"C2\t0\t\n"
-                       u"D2\t-2.5\t   -3\n"
-                       u"Z32000\t0\t\n");
+    EXPECT_EQ(run.out,
+              u"A1\t1\t  1\n"
+              u"B1\t0\ta,b\n"
+              u"C1\t0\tsay \"hi\"\n"
+              u"E1\t0\t007\n"
+              u"A2\t0.10000000000000001\t  0\n"
+              u"B2\t1234567\t1,234,567\n"
+              u"C2\t0\t\n"
+              u"D2\t-2.5\t   -3\n"
+              u"Z32000\t0\t\n");
 }
 
 TEST_F(CliTest, CellsPrintsANumberBeyondDoublesAsTheGridShowsIt)
@@ -103,9 +103,10 @@ TEST_F(CliTest, CellsPrintsANumberBeyondDoublesAsTheGridShowsIt)
     const CliRun run = cli({QStringLiteral("cells"), csv, QStringLiteral("A1"),
                             QStringLiteral("B1"), QStringLiteral("C1")});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, u"A1\t1e999\t1e999\n"
-                       u"B1\t-1e999\t-1e999\n"
-                       u"C1\t1e+308\t1E+308\n");
+    EXPECT_EQ(run.out,
+              u"A1\t1e999\t1e999\n"
+              u"B1\t-1e999\t-1e999\n"
+              u"C1\t1e+308\t1E+308\n");
 }
 
 TEST_F(CliTest, CellsEvaluatesFormulas)
@@ -115,10 +116,11 @@ TEST_F(CliTest, CellsEvaluatesFormulas)
     const CliRun run = cli({QStringLiteral("cells"), csv, QStringLiteral("C1"),
                             QStringLiteral("D1"), QStringLiteral("E1"), QStringLiteral("F1")});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, u"C1\t3\t     3\n"
-                       u"D1\t#０割?\t#０割?\n"
-                       u"E1\t0.42857142857142855\t            0\n"
-                       u"F1\t2\t            2\n");
+    EXPECT_EQ(run.out,
+              u"C1\t3\t     3\n"
+              u"D1\t#０割?\t#０割?\n"
+              u"E1\t0.42857142857142855\t            0\n"
+              u"F1\t2\t            2\n");
 }
 
 TEST_F(CliTest, BoxMessagesGoToStandardError)
@@ -167,8 +169,8 @@ TEST_F(CliTest, ConvertWritesCsvTxtAndAnsi)
         0);
     const QByteArray txt = read(path(QStringLiteral("t.txt")));
     EXPECT_TRUE(txt.startsWith("1a,bsay \"hi\""));
-    EXPECT_TRUE(txt.endsWith("007 abc\r\n" + QByteArray(1 + 3 + 8 + 5 + 4 + 3, ' ') + "\r\n" +
-                             QByteArray("   5") + QByteArray(8 + 5 + 4 + 3, ' ') + "\r\n"));
+    EXPECT_TRUE(txt.endsWith("007 abc\r\n" + QByteArray(1 + 3 + 8 + 5 + 4 + 3, ' ') + "\r\n"
+                             + QByteArray("   5") + QByteArray(8 + 5 + 4 + 3, ' ') + "\r\n"));
 }
 
 TEST_F(CliTest, ConvertWritesWhatTheWindowShows)

@@ -1,11 +1,11 @@
 // The data tools of the real mavix-cli executable: find, extract and replace; pdf and graph.
 #include "CliRunner.h"
 #include "TestFiles.h"
-#include "state/App.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
-#include "files/WorksheetWriter.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "files/WorksheetWriter.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QFile>
 #include <QImage>
@@ -57,13 +57,16 @@ TEST_F(CliToolsTest, FindPrintsEveryMatchInSearchOrder)
         {{}, u"pie", u"A3\tcherry pie\nA4\tAPPLE pie\n"_s, 0},
         {{}, u"B3", u"C3\t   60\n"_s, 0}, // a formula is searched as its text
         {{u"--number"_s, u"--cond"_s, u">="_s}, u"90", u"C5\t  100\n"_s, 0},
-        {{u"--number"_s, u"--cond"_s, u"="_s, u"--range"_s, u"B2:C3"_s}, u"40",
-         u"C2\t   40\n"_s, 0},
+        {{u"--number"_s, u"--cond"_s, u"="_s, u"--range"_s, u"B2:C3"_s},
+         u"40",
+         u"C2\t   40\n"_s,
+         0},
         {{u"--range"_s, u"A4:A9999"_s}, u"pie", u"A4\tAPPLE pie\n"_s, 0},
         {{}, u"kiwi", u""_s, 1},
     };
     for (const Case& c : cases) {
-        const QStringList args = QStringList{u"find"_s, csv, QString::fromUtf16(c.text)} + c.options;
+        const QStringList args =
+            QStringList{u"find"_s, csv, QString::fromUtf16(c.text)} + c.options;
         SCOPED_TRACE(args.join(u' ').toStdString());
         const CliRun run = cli(args);
         EXPECT_EQ(run.status, c.status);
@@ -120,12 +123,13 @@ TEST_F(CliToolsTest, ReplaceChangesTheFirstMatchOfEveryCell)
               u"apple,10,=X1*2\r\nXanana,20,=X2*2\r\ncherry pie,30,=X3*2\r\n"
               u"APPLE pie,40,=X4*2\r\ndate,50,=X5*2\r\n"_s);
 
-    EXPECT_EQ(cli({u"replace"_s, csv, u"p"_s, u"P"_s, u"--ignore-case"_s, u"--range"_s,
-                   u"A1:A4"_s, u"-o"_s, u"r2.csv"_s})
+    EXPECT_EQ(cli({u"replace"_s, csv, u"p"_s, u"P"_s, u"--ignore-case"_s, u"--range"_s, u"A1:A4"_s,
+                   u"-o"_s, u"r2.csv"_s})
                   .status,
               0);
-    EXPECT_TRUE(csvText(u"r2.csv"_s).startsWith(u"aPple,10,=B1*2\r\nBanana,20,=B2*2\r\n"
-                                                u"cherry Pie,30,=B3*2\r\nAPPLE pie,40,"_s));
+    EXPECT_TRUE(csvText(u"r2.csv"_s)
+                    .startsWith(u"aPple,10,=B1*2\r\nBanana,20,=B2*2\r\n"
+                                u"cherry Pie,30,=B3*2\r\nAPPLE pie,40,"_s));
 }
 
 TEST_F(CliToolsTest, SortOrdersWholeRowsByTheKeyColumn)
@@ -151,20 +155,23 @@ TEST_F(CliToolsTest, SortOrdersWholeRowsByTheKeyColumn)
 
 TEST_F(CliToolsTest, FileSearchWritesTheResultSheet)
 {
-    const CliRun run = cli({u"filesearch"_s, u"PIE"_s, csv, u"-o"_s, u"hits.mvx"_s,
-                            u"--ignore-case"_s});
+    const CliRun run =
+        cli({u"filesearch"_s, u"PIE"_s, csv, u"-o"_s, u"hits.mvx"_s, u"--ignore-case"_s});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.err, u"ファイル検索完了．2件見つかりました．\n");
-    const CliRun cells = cli({u"cells"_s, u"hits.mvx"_s, u"A1"_s, u"A3"_s, u"B3"_s, u"B4"_s, u"A5"_s});
+    const CliRun cells =
+        cli({u"cells"_s, u"hits.mvx"_s, u"A1"_s, u"A3"_s, u"B3"_s, u"B4"_s, u"A5"_s});
     const QStringList lines = cells.out.split(u'\n');
     EXPECT_EQ(lines.value(0), u"A1\t0\t「PIE」検索結果");
-    EXPECT_TRUE(lines.value(1).endsWith(u"\""_s + csv + u"\" A3"_s)) << lines.value(1).toStdString();
+    EXPECT_TRUE(lines.value(1).endsWith(u"\""_s + csv + u"\" A3"_s))
+        << lines.value(1).toStdString();
     EXPECT_TRUE(lines.value(2).endsWith(u"\tcherry pie"_s));
     EXPECT_TRUE(lines.value(3).endsWith(u"\tAPPLE pie"_s));
     EXPECT_EQ(lines.value(4), u"A5\t0\t");
 
     // Letter case counts without the option; a file that cannot be read ends the run.
-    const CliRun exact = cli({u"filesearch"_s, u"PIE"_s, csv, u"missing.csv"_s, u"-o"_s, u"none.mvx"_s});
+    const CliRun exact =
+        cli({u"filesearch"_s, u"PIE"_s, csv, u"missing.csv"_s, u"-o"_s, u"none.mvx"_s});
     EXPECT_EQ(exact.status, 1);
     EXPECT_TRUE(exact.err.contains(u"missing.csv が読み込めません."));
     EXPECT_EQ(cli({u"filesearch"_s, u"x"_s, u"-o"_s, u"o.mvx"_s}).status, 2);
@@ -318,8 +325,7 @@ TEST(CliGraphTest, DrawsTheSheetsChartAtTheAskedSize)
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.err.contains(u"usage:"));
     }
-    EXPECT_EQ(RunMavixCli({u"graph"_s, dir.filePath(u"none.mvx"_s), u"x.png"_s}, dir.path())
-                  .status,
+    EXPECT_EQ(RunMavixCli({u"graph"_s, dir.filePath(u"none.mvx"_s), u"x.png"_s}, dir.path()).status,
               1);
     app.graph.edClms = u"B1"_s;
     ASSERT_TRUE(files::WriteWorksheet(app, book, 1, 3, 1, 4).ok());

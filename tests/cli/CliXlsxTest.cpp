@@ -32,13 +32,15 @@ TEST_F(CliXlsxTest, CellsOfAWorkbookTellWhichSheetAndTheFormulasReadAsValues)
     const QString book = fixture("basic-libreoffice.xlsx");
     const CliRun run = cli({u"cells"_s, book, u"D2"_s, u"E2"_s, u"F2"_s, u"F6"_s});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, u"D2\t14814\t       ¥14,814\n"
-                       u"E2\t0\t2026/12/11\n"
-                       u"F2\t0\t      多\n"
-                       u"F6\t#０割?\t#０割?\n"_s);
-    EXPECT_EQ(run.err, u"mavix-cli: "_s + book
-                           + u": シート「売上」を読み込みました（2シート中）．"
-                             u"計算式 5 個は計算結果の値で読み込みました．\n"_s);
+    EXPECT_EQ(run.out,
+              u"D2\t14814\t       ¥14,814\n"
+              u"E2\t0\t2026/12/11\n"
+              u"F2\t0\t      多\n"
+              u"F6\t#０割?\t#０割?\n"_s);
+    EXPECT_EQ(run.err,
+              u"mavix-cli: "_s + book
+                  + u": シート「売上」を読み込みました（2シート中）．"
+                    u"計算式 5 個は計算結果の値で読み込みました．\n"_s);
 }
 
 TEST_F(CliXlsxTest, ConvertToAWorkbookAndBack)
@@ -60,8 +62,9 @@ TEST_F(CliXlsxTest, BadWorkbooksAndOptionsAreRefused)
     const QString broken = fixture("truncated.xlsx");
     const CliRun bad = cli({u"cells"_s, broken, u"A1"_s});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, u"mavix-cli: データの読み込みに失敗しました\n"_s + broken
-                           + u"\nファイルが壊れているか，途中で切れています．\n"_s);
+    EXPECT_EQ(bad.err,
+              u"mavix-cli: データの読み込みに失敗しました\n"_s + broken
+                  + u"\nファイルが壊れているか，途中で切れています．\n"_s);
     testfiles::WriteFile(path(u"in.csv"_s), "1\r\n");
     const CliRun ansi = cli({u"convert"_s, u"in.csv"_s, u"out.xlsx"_s, u"--ansi"_s});
     EXPECT_EQ(ansi.status, 2);

@@ -5,8 +5,8 @@
 #include "edit/EditorKeys.h"
 #include "edit/Entry.h"
 #include "edit/InsertDelete.h"
-#include "state/InsertDialogState.h"
 #include "files/Csv.h"
+#include "state/InsertDialogState.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,10 +14,10 @@ namespace {
 
 using commands::CommandId;
 
-constexpr CommandId SheetCommands[] = {
-    CommandId::New,    CommandId::Open,   CommandId::Append, CommandId::Save,
-    CommandId::SaveAs, CommandId::Insert, CommandId::Delete, CommandId::Undo,
-    CommandId::Font,   CommandId::Exit,   CommandId::Recent0};
+constexpr CommandId SheetCommands[] = {CommandId::New,    CommandId::Open,   CommandId::Append,
+                                       CommandId::Save,   CommandId::SaveAs, CommandId::Insert,
+                                       CommandId::Delete, CommandId::Undo,   CommandId::Font,
+                                       CommandId::Exit,   CommandId::Recent0};
 
 class BusyTest : public CommandFixture {
 protected:

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "commands/Commands.h"
+#include "SheetFixture.h"
 #include "TestFiles.h"
-#include "state/App.h"
+#include "commands/Commands.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
-#include "SheetFixture.h"
+#include "state/App.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 #include "CommandFixture.h"
 
 #include "sheet/Busy.h"
-#include "state/InsertDialogState.h"
 #include "state/ColumnDialogState.h"
-#include "tools/FileSearch.h"
-#include "tools/Replace.h"
+#include "state/InsertDialogState.h"
 #include "state/ReplaceDialogState.h"
 #include "state/SearchDialogState.h"
 #include "state/SortDialogState.h"
+#include "tools/FileSearch.h"
+#include "tools/Replace.h"
 
 #include <functional>
 
@@ -53,7 +53,8 @@ TEST_F(CommandsTest, EveryBuiltCommandRunsHeadlessAndSaysWhatItDid)
         {CommandId::SaveAs, answerSave("d"), u"ファイルへの書き込み完了."_s, {}},
         {CommandId::Recent0,
          [](CommandSession& t) { t.app.sheet.RecentFiles = {t.worksheet("e.mvx", {u"\bq"_s})}; },
-         u"データ読み込み終了."_s, {}},
+         u"データ読み込み終了."_s,
+         {}},
         {CommandId::Exit, nullptr, u"close"_s, {}},
         {CommandId::Undo, nullptr, u"beep"_s, {}},
         {CommandId::Insert, insertDialogOk, u"挿入処理終了."_s, {}},
@@ -66,11 +67,13 @@ TEST_F(CommandsTest, EveryBuiltCommandRunsHeadlessAndSaysWhatItDid)
                  return std::optional(chosen);
              };
          },
-         u"フォントを ＭＳ ゴシック 20ポイントに変更しました."_s, {}},
+         u"フォントを ＭＳ ゴシック 20ポイントに変更しました."_s,
+         {}},
         {CommandId::Copy, nullptr, u"コピー元を A1～A1 に設定しました"_s, {}},
         {CommandId::Paste,
          [](CommandSession& t) { t.fakes.clipboard.setText(u"7"_s); },
-         u"貼り付け処理終了."_s, {}},
+         u"貼り付け処理終了."_s,
+         {}},
         {CommandId::Search,
          [](CommandSession& t) {
              t.put(2, 2, u"\bneedle"_s);
@@ -83,10 +86,12 @@ TEST_F(CommandsTest, EveryBuiltCommandRunsHeadlessAndSaysWhatItDid)
          u"B2 に検索対象データを発見しました.次を検索しますか?"_s},
         {CommandId::SearchForward,
          [](CommandSession& t) { t.app.searchDialog.cbStr = u"x"_s; },
-         u"これ以降には検索対象データはありません."_s, {}},
+         u"これ以降には検索対象データはありません."_s,
+         {}},
         {CommandId::SearchBackward,
          [](CommandSession& t) { t.app.searchDialog.cbStr = u"x"_s; },
-         u"これ以前には検索対象データはありません."_s, {}},
+         u"これ以前には検索対象データはありません."_s,
+         {}},
         {CommandId::Replace,
          [](CommandSession& t) {
              t.put(1, 1, u"\bab"_s);
@@ -96,22 +101,26 @@ TEST_F(CommandsTest, EveryBuiltCommandRunsHeadlessAndSaysWhatItDid)
                  tools::ReplaceAll(t.app);
              };
          },
-         u"置換終了."_s, {}},
+         u"置換終了."_s,
+         {}},
         {CommandId::Sort,
          [](CommandSession& t) {
              t.fakes.ui.sortDialog = [](tools::SortDialogState&) { return true; };
          },
-         u"並べ替え終了."_s, {}},
+         u"並べ替え終了."_s,
+         {}},
         {CommandId::ColumnFormat,
          [](CommandSession& t) {
              t.fakes.ui.columnFormatDialog = [](tools::ColumnFormatDialogState&) { return true; };
          },
-         u"列の設定 終了."_s, {}},
+         u"列の設定 終了."_s,
+         {}},
         {CommandId::ColumnHeadings,
          [](CommandSession& t) {
              t.fakes.ui.headingDialog = [](tools::HeadingDialogState&) { return true; };
          },
-         u"列名表示の設定 終了."_s, {}},
+         u"列名表示の設定 終了."_s,
+         {}},
         {CommandId::Graph, nullptr, u"dialog TfGset"_s, {}},
         {CommandId::PrintArea, nullptr, u"印刷範囲を A1～A1 に設定しました"_s, {}},
         {CommandId::Print,
@@ -119,7 +128,8 @@ TEST_F(CommandsTest, EveryBuiltCommandRunsHeadlessAndSaysWhatItDid)
              t.put(1, 1, u"\bx"_s);
              t.fakes.ui.printDialog = [](bool) { return std::optional(false); };
          },
-         u"印刷終了."_s, {}},
+         u"印刷終了."_s,
+         {}},
         {CommandId::Preview, nullptr, u"印字データがありません"_s, {}},
         {CommandId::Clear, nullptr, u"A1～A1 を消去しました."_s, {}},
         {CommandId::RowCount,
@@ -129,9 +139,12 @@ TEST_F(CommandsTest, EveryBuiltCommandRunsHeadlessAndSaysWhatItDid)
                  return true;
              };
          },
-         u"行数を30に変更しました."_s, {}},
-        {CommandId::Link, [](CommandSession& t) { t.put(1, 1, u"\bdoc.txt"_s); },
-         u"A1:doc.txt リンク."_s, {}},
+         u"行数を30に変更しました."_s,
+         {}},
+        {CommandId::Link,
+         [](CommandSession& t) { t.put(1, 1, u"\bdoc.txt"_s); },
+         u"A1:doc.txt リンク."_s,
+         {}},
         {CommandId::FileSearch,
          [](CommandSession& t) {
              const QString file = t.worksheet("f.mvx", {u"\bneedle"_s});
@@ -141,7 +154,8 @@ TEST_F(CommandsTest, EveryBuiltCommandRunsHeadlessAndSaysWhatItDid)
                  return true;
              };
          },
-         u"ファイル検索完了．1件見つかりました．"_s, {}},
+         u"ファイル検索完了．1件見つかりました．"_s,
+         {}},
         {CommandId::ToolbarEditor,
          [](CommandSession& t) {
              t.fakes.ui.toolbarEditor = [](settings::ToolbarEditorState& d) {
@@ -149,7 +163,8 @@ TEST_F(CommandsTest, EveryBuiltCommandRunsHeadlessAndSaysWhatItDid)
                  return true;
              };
          },
-         u"dialog TfTip"_s, {}},
+         u"dialog TfTip"_s,
+         {}},
         {CommandId::SystemSettings,
          [](CommandSession& t) {
              t.fakes.desktop.userFolder = t.path("Mavix");
@@ -157,7 +172,8 @@ TEST_F(CommandsTest, EveryBuiltCommandRunsHeadlessAndSaysWhatItDid)
                  return settings::SysSetClose::StartMenuOk;
              };
          },
-         u"スタートメニューに登録しました．"_s, {}},
+         u"スタートメニューに登録しました．"_s,
+         {}},
         {CommandId::About, nullptr, u"dialog TfAbout"_s, {}},
         {CommandId::Help, nullptr, u"help contents"_s, {}},
         {CommandId::OperationHelp, nullptr, u"help keyword:マウスとキーの操作"_s, {}},
@@ -171,8 +187,7 @@ TEST_F(CommandsTest, EveryBuiltCommandRunsHeadlessAndSaysWhatItDid)
         ASSERT_TRUE(CommandEnabled(t.app, c.id));
         t.run(c.id);
         EXPECT_EQ(t.lastEffect(), c.effect);
-        EXPECT_EQ(t.fakes.ui.messages.empty() ? QString() : t.fakes.ui.messages[0].text,
-                  c.message);
+        EXPECT_EQ(t.fakes.ui.messages.empty() ? QString() : t.fakes.ui.messages[0].text, c.message);
         EXPECT_EQ(t.app.BusyDepth, 0);
         EXPECT_FALSE(t.fakes.ui.busy);
     }

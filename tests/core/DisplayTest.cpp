@@ -1,9 +1,9 @@
-#include "state/App.h"
-#include "sheet/Display.h"
 #include "core/NumberFormat.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +52,9 @@ TEST(NumberFormatTest, FormatsLikeTheColumnSettings)
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.value);
         const core::NumberFormat format{c.wid, c.shosu,
-                                        c.comma == -1   ? u'n'
-                                        : c.comma == -2 ? u'm'
-                                                        : u'f'};
+                                        c.comma == -1       ? u'n'
+                                            : c.comma == -2 ? u'm'
+                                                            : u'f'};
         EXPECT_EQ(core::FormatNumber(c.value, format), QString::fromUtf16(c.shown));
     }
     EXPECT_TRUE(core::FormatNumber(std::numeric_limits<double>::infinity(), {}).isNull());
@@ -167,8 +167,7 @@ TEST_F(DisplayTest, CharsThatFitCountsWholeCharacters)
     const int u = platform::FakeTextMeasure::Unit;
     const QString half(1000, u'a');
     const QString mixed = QString(300, u'東') + QString(300, u'a'); // 600 units wide, then 300
-    struct FitCase
-    {
+    struct FitCase {
         QString text;
         int px;
         int fit;

@@ -1,10 +1,10 @@
-#include "state/App.h"
-#include "core/Cells.h"
-#include "sheet/Display.h"
 #include "commands/NewCommand.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
+#include "core/Cells.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,8 @@ TEST_F(SheetStoreTest, ClearingLargeSheetShowsProgressPerColumn)
     files::NewSheet(app);
     QStringList expected{QStringLiteral("初期化中 .. ")};
     for (int c = 1; c <= 26; ++c)
-        expected.append(QStringLiteral("初期化中 .. ") + QString::number(c) + QStringLiteral("/26"));
+        expected.append(QStringLiteral("初期化中 .. ") + QString::number(c)
+                        + QStringLiteral("/26"));
     expected.append(QStringLiteral("初期化完了."));
     EXPECT_EQ(fakes.ui.statuses, expected);
 }
@@ -152,9 +153,9 @@ TEST_F(SheetStoreTest, ClearingDropsCopyMarkerAndPartialKeepsMarksBelow)
     EXPECT_TRUE(fakes.clipboard.marker().isEmpty());
     EXPECT_EQ(fakes.clipboard.text(), u"1\t2\r\n");
     EXPECT_TRUE(sheet.PageBreaks.isEmpty());
-    EXPECT_EQ(sheet.CellLines[5][1][3], 0);  // inside the rectangle
-    EXPECT_EQ(sheet.CellLines[5][3][3], 0);  // right of it
-    EXPECT_EQ(sheet.CellLines[5][3][15], 0); // right of it, below LastRow
+    EXPECT_EQ(sheet.CellLines[5][1][3], 0);                    // inside the rectangle
+    EXPECT_EQ(sheet.CellLines[5][3][3], 0);                    // right of it
+    EXPECT_EQ(sheet.CellLines[5][3][15], 0);                   // right of it, below LastRow
     EXPECT_EQ(sheet.CellLines[5][1][15], core::PageBreakMark); // below, in its columns
 }
 
@@ -167,13 +168,12 @@ struct NumericCase {
 TEST(NumericTextTest, AcceptsAndRejectsAsTyped)
 {
     const NumericCase cases[] = {
-        {u"12", true, 12},      {u"  12", true, 12},   {u"12  ", true, 12},
-        {u"-1.5e3", true, -1500}, {u"+.5", true, 0.5}, {u".", true, 0},
-        {u"1E+2", true, 100},   {u"3.", true, 3},      {u"12\t", true, 12},
-        {u"1,000", false, 0},   {u"¥100", false, 0},   {u"E5", false, 0},
-        {u"e5", false, 0},      {u"-E5", false, 0},    {u"-e5", false, 0},
-        {u"1e", false, 0},      {u"-", false, 0},      {u"", false, 0},
-        {u"12a", false, 0},     {u"1.2.3", false, 0},  {u"１２", false, 0},
+        {u"12", true, 12},   {u"  12", true, 12},  {u"12  ", true, 12},  {u"-1.5e3", true, -1500},
+        {u"+.5", true, 0.5}, {u".", true, 0},      {u"1E+2", true, 100}, {u"3.", true, 3},
+        {u"12\t", true, 12}, {u"1,000", false, 0}, {u"¥100", false, 0},  {u"E5", false, 0},
+        {u"e5", false, 0},   {u"-E5", false, 0},   {u"-e5", false, 0},   {u"1e", false, 0},
+        {u"-", false, 0},    {u"", false, 0},      {u"12a", false, 0},   {u"1.2.3", false, 0},
+        {u"１２", false, 0},
     };
     for (const NumericCase& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -215,7 +215,7 @@ TEST(CellNameTest, NamesAndParses)
         const char16_t* text;
         int col, row;
     };
-    const Case cases[] = {{u"B12", 2, 12}, {u"b12", 2, 12},     {u"A0", 1, 0},
+    const Case cases[] = {{u"B12", 2, 12}, {u"b12", 2, 12},       {u"A0", 1, 0},
                           {u"B", 1, 1},    {u"B99999", 2, 99999}, {u"C1234567", 3, 12345},
                           {u"Cx", 3, 0},   {u"#5", 1, 5}};
     for (const Case& c : cases) {

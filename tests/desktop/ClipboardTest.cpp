@@ -1,13 +1,13 @@
 // The real desktop clipboard: between two running programs, and with other programs (xclip).
+#include "Waiting.h"
 #include "calc/Recalc.h"
 #include "commands/Commands.h"
-#include "state/App.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
 #include "platform/qt/QtClipboard.h"
-#include "Waiting.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -151,8 +151,7 @@ TEST_F(ClipboardTest, ACopyHerePastesIntoOtherProgramsAsTabSeparatedLines)
     enter(2, 2, u"d"_s);
     select(1, 1, 2, 2);
     copy();
-    const QByteArray out =
-        runWhileServing(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s});
+    const QByteArray out = runWhileServing(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s});
     EXPECT_EQ(QString::fromUtf8(out), u"a\t東京\r\nc\td\r\n");
 }
 

@@ -183,7 +183,8 @@ TEST_F(ClearRowsLinksTest, LinksStartProgramsAndDocumentsWithoutAShell)
     fakes.shell.targets.insert(u"/usr/bin/my tool"_s,
                                {platform::LinkTarget::Program, u"/usr/bin/my tool"_s});
     fakes.shell.targets.insert(u"report.txt"_s, {platform::LinkTarget::Document, QString()});
-    fakes.shell.targets.insert(u"/data/a.mvx"_s, {platform::LinkTarget::Worksheet, u"/opt/mavix"_s});
+    fakes.shell.targets.insert(u"/data/a.mvx"_s,
+                               {platform::LinkTarget::Worksheet, u"/opt/mavix"_s});
     struct Case {
         QString cell;
         QString call;
@@ -225,8 +226,10 @@ TEST_F(ClearRowsLinksTest, ManyCellsAskFirstAndFailuresAskToGoOn)
     select(1, 1, 1, 10);
     fakes.ui.answers = {platform::Answer::No};
     run(CommandId::Link);
-    EXPECT_EQ(fakes.ui.messageTexts(),
-              QStringList{u"Mavix:\r\n指定されたファイルが見つかりません。\r\nf1.txt リンク失敗.\r\n次のリンクを実行しますか？"_s});
+    EXPECT_EQ(
+        fakes.ui.messageTexts(),
+        QStringList{
+            u"Mavix:\r\n指定されたファイルが見つかりません。\r\nf1.txt リンク失敗.\r\n次のリンクを実行しますか？"_s});
     EXPECT_EQ(fakes.shell.calls, QStringList{u"open f1.txt"_s});
 
     // Eleven cells: the memory question first; Yes to going on runs the rest.

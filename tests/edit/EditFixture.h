@@ -1,20 +1,19 @@
 #pragma once
 
-#include "state/App.h"
+#include "SheetFixture.h"
 #include "core/Cells.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "edit/EditorKeys.h"
 #include "edit/Entry.h"
-#include "SheetFixture.h"
+#include "files/NewSheet.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <gtest/gtest.h>
 
 namespace edittest {
 
 /// A fresh sheet with fake services, and the user's way of typing into it.
-class EditFixture : public SheetFixture
-{
+class EditFixture : public SheetFixture {
 protected:
     /// Moves to (c, r), types text as the editor would hold it and presses the key.
     edit::KeyResult type(int c, int r, const QString& text, edit::Key key = edit::Key::Enter,

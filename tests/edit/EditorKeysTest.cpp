@@ -2,8 +2,8 @@
 
 namespace {
 
-using edittest::EditFixture;
 using edit::Key;
+using edittest::EditFixture;
 
 class EditorKeysTest : public EditFixture {
 protected:
@@ -63,15 +63,22 @@ TEST_F(EditorKeysTest, IdleMovementStopsAtTheSheetsEdges)
         Qt::KeyboardModifiers mods;
         int toC, toR;
     } cases[] = {
-        {3, 3, Key::Up, Qt::NoModifier, 3, 2},       {3, 1, Key::Up, Qt::NoModifier, 3, 1},
-        {3, 3, Key::Down, Qt::NoModifier, 3, 4},     {3, 20, Key::Down, Qt::NoModifier, 3, 20},
-        {3, 3, Key::Left, Qt::NoModifier, 2, 3},     {1, 3, Key::Left, Qt::NoModifier, 1, 3},
-        {3, 3, Key::Right, Qt::NoModifier, 4, 3},    {26, 3, Key::Right, Qt::NoModifier, 26, 3},
-        {5, 9, Key::Home, Qt::NoModifier, 1, 1},     {5, 9, Key::End, Qt::NoModifier, 5, 9},
-        {5, 9, Key::Left, Qt::ControlModifier, 1, 9}, {5, 9, Key::Up, Qt::ControlModifier, 5, 1},
+        {3, 3, Key::Up, Qt::NoModifier, 3, 2},
+        {3, 1, Key::Up, Qt::NoModifier, 3, 1},
+        {3, 3, Key::Down, Qt::NoModifier, 3, 4},
+        {3, 20, Key::Down, Qt::NoModifier, 3, 20},
+        {3, 3, Key::Left, Qt::NoModifier, 2, 3},
+        {1, 3, Key::Left, Qt::NoModifier, 1, 3},
+        {3, 3, Key::Right, Qt::NoModifier, 4, 3},
+        {26, 3, Key::Right, Qt::NoModifier, 26, 3},
+        {5, 9, Key::Home, Qt::NoModifier, 1, 1},
+        {5, 9, Key::End, Qt::NoModifier, 5, 9},
+        {5, 9, Key::Left, Qt::ControlModifier, 1, 9},
+        {5, 9, Key::Up, Qt::ControlModifier, 5, 1},
         {5, 9, Key::Right, Qt::ControlModifier, 26, 9},
         {5, 9, Key::Down, Qt::ControlModifier, 5, 20},
-        {5, 9, Key::Home, Qt::ControlModifier, 5, 9}, {5, 9, Key::Home, Qt::ShiftModifier, 5, 9},
+        {5, 9, Key::Home, Qt::ControlModifier, 5, 9},
+        {5, 9, Key::Home, Qt::ShiftModifier, 5, 9},
         {5, 9, Key::Enter, Qt::NoModifier, 5, 9},
     };
     for (const auto& k : cases) {
@@ -194,9 +201,9 @@ TEST_F(EditorKeysTest, PickListModeKeys)
         Key key;
         edit::ListFocus focus;
     } cases[] = {
-        {Key::Left, edit::ListFocus::First},     {Key::Up, edit::ListFocus::First},
-        {Key::Right, edit::ListFocus::First},    {Key::Down, edit::ListFocus::First},
-        {Key::Home, edit::ListFocus::First},     {Key::PageUp, edit::ListFocus::First},
+        {Key::Left, edit::ListFocus::First},        {Key::Up, edit::ListFocus::First},
+        {Key::Right, edit::ListFocus::First},       {Key::Down, edit::ListFocus::First},
+        {Key::Home, edit::ListFocus::First},        {Key::PageUp, edit::ListFocus::First},
         {Key::PageDown, edit::ListFocus::PageDown}, {Key::End, edit::ListFocus::Last},
         {Key::F2, edit::ListFocus::None},
     };

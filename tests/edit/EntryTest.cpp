@@ -9,16 +9,13 @@ using Key = edit::Key;
 
 const QString ParenWarning = QStringLiteral("計算式エラー.左右の括弧が対応していません.");
 
-struct ClassifyCase
-{
+struct ClassifyCase {
     const char16_t* typed;
     const char16_t* stored; // ~ stands for TextMark, # for NumberMark
     bool warns;
 };
 
-class ClassifyEntryTest : public EditFixture, public ::testing::WithParamInterface<ClassifyCase>
-{
-};
+class ClassifyEntryTest : public EditFixture, public ::testing::WithParamInterface<ClassifyCase> {};
 
 TEST_P(ClassifyEntryTest, StoresTheTypedFormAndWarnsOnUnbalancedParentheses)
 {
@@ -49,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NormalizeFormulaTest, UpperCasesOutsideStringsOnly)
 {
-    const struct
-    {
+    const struct {
         const char16_t* in;
         const char16_t* out;
     } cases[] = {
@@ -67,9 +63,7 @@ TEST(NormalizeFormulaTest, UpperCasesOutsideStringsOnly)
     }
 }
 
-class CommitEntryTest : public EditFixture
-{
-};
+class CommitEntryTest : public EditFixture {};
 
 TEST_F(CommitEntryTest, TextIsStoredShownAndEchoedWithoutMovingTheCell)
 {

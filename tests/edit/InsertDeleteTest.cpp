@@ -1,7 +1,7 @@
 #include "edit/EditFixture.h"
 
-#include "sheet/Display.h"
 #include "edit/InsertDelete.h"
+#include "sheet/Display.h"
 
 namespace {
 
@@ -101,8 +101,8 @@ TEST_F(InsertDeleteTest, InsertingAtZChangesNothingButStillCompletes)
     EXPECT_EQ(cell(26, 1), text(u"z"));
     EXPECT_EQ(sheet.CellLines[4][26][1], 0x11);
     EXPECT_TRUE(sheet.Modified);
-    EXPECT_EQ(fakes.ui.statuses, (QStringList{QStringLiteral("挿入処理中..."),
-                                              QStringLiteral("挿入処理終了.")}));
+    EXPECT_EQ(fakes.ui.statuses,
+              (QStringList{QStringLiteral("挿入処理中..."), QStringLiteral("挿入処理終了.")}));
     EXPECT_FALSE(fakes.ui.busy);
     EXPECT_EQ(fakes.ui.cellNamePanel, u"Z1");
 }
@@ -114,8 +114,9 @@ TEST_F(InsertDeleteTest, ColumnsPushedPastZAreLost)
     app.grid.col = 24;
     choose(Dialog::TagInsert, Dialog::Columns, 3);
     edit::RunInsert(app);
-    EXPECT_EQ(shownRow(1, 22, 26), (QStringList{QStringLiteral("V"), QStringLiteral("W"),
-                                                QString(), QString(), QStringLiteral("X")}));
+    EXPECT_EQ(shownRow(1, 22, 26),
+              (QStringList{QStringLiteral("V"), QStringLiteral("W"), QString(), QString(),
+                           QStringLiteral("X")}));
     EXPECT_EQ(sheet.LastCol, 26);
 }
 
@@ -232,8 +233,8 @@ TEST_F(InsertDeleteTest, DeletedColumnsShiftCellsFormatsAndFormulas)
     sheet.CellLines[4][5][1] = 0x11;
     sheet::BuildColumnFormat(app, 5);
     edit::DeleteColumns(app, 2, 2);
-    EXPECT_EQ(shownRow(1, 1, 5), (QStringList{QStringLiteral("a"), QString(), QString(),
-                                              QString(), QString()}));
+    EXPECT_EQ(shownRow(1, 1, 5),
+              (QStringList{QStringLiteral("a"), QString(), QString(), QString(), QString()}));
     EXPECT_EQ(cell(3, 2), u"=A1&C1");
     EXPECT_EQ(sheet.CellLines[4][3][1], 0x11);
     EXPECT_EQ(sheet.CellLines[4][5][1], 0);

@@ -4,8 +4,8 @@
 
 #include "calc/Recalc.h"
 #include "commands/Commands.h"
-#include "sheet/Display.h"
 #include "edit/Paste.h"
+#include "sheet/Display.h"
 
 using namespace Qt::StringLiterals;
 
@@ -136,10 +136,12 @@ TEST_F(PasteTest, WarningsStopThePasteBeforeAnythingChanges)
     pasteAt(3, 1, 3, 2);
     otherProgramCopied(u"1\t2\r\n"_s);
     pasteAt(3, 1, 4, 1);
-    EXPECT_EQ(warnings(), (QStringList{
-                              u"コピー元が指定されていません"_s,
-                              u"コピー元、貼り付け先とも複数セルが\r\n指定されているので貼り付けを行いません。"_s,
-                              u"コピー元、貼り付け先とも複数セルが\r\n指定されているので貼り付けを行いません."_s}));
+    EXPECT_EQ(
+        warnings(),
+        (QStringList{
+            u"コピー元が指定されていません"_s,
+            u"コピー元、貼り付け先とも複数セルが\r\n指定されているので貼り付けを行いません。"_s,
+            u"コピー元、貼り付け先とも複数セルが\r\n指定されているので貼り付けを行いません."_s}));
     EXPECT_TRUE(cell(3, 1).isEmpty());
     EXPECT_TRUE(cell(4, 1).isEmpty());
 

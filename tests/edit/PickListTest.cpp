@@ -6,8 +6,7 @@ namespace {
 
 using edittest::EditFixture;
 
-class PickListTest : public EditFixture
-{
+class PickListTest : public EditFixture {
 protected:
     void putText(int c, int r, const QString& t)
     {

@@ -1,8 +1,8 @@
 #include "fakes/FakePlatform.h"
 
-#include "tools/FileSearch.h"
-#include "state/SystemSettingsState.h"
 #include "state/SearchDialogState.h"
+#include "state/SystemSettingsState.h"
+#include "tools/FileSearch.h"
 
 #include "core/WideChar.h"
 
@@ -21,12 +21,10 @@ Answer FakeUi::message(const Message& message)
     }
     switch (message.buttons) {
     case Buttons::Ok:
-    case Buttons::OkCancel:
-        return Answer::Ok;
+    case Buttons::OkCancel: return Answer::Ok;
     case Buttons::YesNo:
     case Buttons::YesNoCancel:
-    case Buttons::YesCancel:
-        return Answer::Yes;
+    case Buttons::YesCancel: return Answer::Yes;
     }
     return Answer::Ok;
 }
@@ -270,8 +268,7 @@ LinkTarget FakeShell::linkTarget(const QString& name, QString& program)
     return found->first;
 }
 
-QStringList FakeFileDialogs::openFiles(const QString& title, const QString& folder,
-                                       const QString&)
+QStringList FakeFileDialogs::openFiles(const QString& title, const QString& folder, const QString&)
 {
     openTitles.append(title);
     openFilesFolders.append(folder);
@@ -400,7 +397,10 @@ void FakePrinter::setFont(const PrintFont& font)
         style += u'i';
     if (font.underline)
         style += u'u';
-    log.append(QStringLiteral("font %1 %2 %3%4").arg(font.name).arg(font.size).arg(style.isEmpty() ? QString() : style + u' ', rgbText(font.rgb)));
+    log.append(QStringLiteral("font %1 %2 %3%4")
+                   .arg(font.name)
+                   .arg(font.size)
+                   .arg(style.isEmpty() ? QString() : style + u' ', rgbText(font.rgb)));
 }
 
 void FakePrinter::setPen(PrintPen style, int width, std::uint32_t rgb)

@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Desktop.h"
+#include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileHold.h"
 #include "platform/Help.h"
@@ -10,7 +11,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 #include "platform/TextMeasure.h"
-#include "platform/Dialogs.h"
 #include "platform/Window.h"
 
 #include <QMap>
@@ -200,7 +200,10 @@ class FakeHelp : public Help {
 public:
     void showContents() override { calls.append(QStringLiteral("contents")); }
     void showKeyword(const QString& k) override { calls.append(QStringLiteral("keyword:") + k); }
-    void showContext(int n) override { calls.append(QStringLiteral("context:") + QString::number(n)); }
+    void showContext(int n) override
+    {
+        calls.append(QStringLiteral("context:") + QString::number(n));
+    }
     void close() override { calls.append(QStringLiteral("close")); }
     QStringList calls;
 };
@@ -297,7 +300,7 @@ public:
     /// A4 at 600 dpi with a printable area 100 pixels in from every edge.
     PageMetrics page{4760, 6816, true, 4960, 7016, 100, 100, 600};
     bool present = true;
-    int failAtPage = 0; // newPage to this page number (2..) fails
+    int failAtPage = 0;   // newPage to this page number (2..) fails
     bool failEnd = false; // end fails, as a queue that refuses the finished job
     QString error;        // what errorText says
     QStringList log;

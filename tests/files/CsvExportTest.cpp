@@ -1,16 +1,15 @@
 #include "files/CsvFixture.h"
 
 #include "core/Cells.h"
-#include "sheet/Display.h"
 #include "core/Sheet.h"
 #include "files/FileCommands.h"
 #include "files/TextFile.h"
 #include "platform/FileDialogs.h"
+#include "sheet/Display.h"
 
 namespace {
 
-class CsvExportTest : public CsvFixture
-{
+class CsvExportTest : public CsvFixture {
 protected:
     /// Enters the text as an imported field would be stored, and shows it.
     void put(int c, int r, const QString& typed)
@@ -125,10 +124,11 @@ TEST_F(CsvExportTest, FixedWidthCutsAndPadsInUnits)
     // Left and centred texts are padded behind, right-aligned ones in front; the right
     // and centred displays already carry their own leading blanks.
     const QString blanks10(10, u' ');
-    EXPECT_EQ(txt(), utf16(QStringLiteral("abc    abc abc \r\n") + QStringLiteral("abcde   12") +
-                           QString(5, u' ') + QStringLiteral("\r\n") + QStringLiteral("あい ") +
-                           blanks10 + QStringLiteral("\r\n") + QStringLiteral("aあい") + blanks10 +
-                           QStringLiteral("\r\n")));
+    EXPECT_EQ(txt(),
+              utf16(QStringLiteral("abc    abc abc \r\n") + QStringLiteral("abcde   12")
+                    + QString(5, u' ') + QStringLiteral("\r\n") + QStringLiteral("あい ") + blanks10
+                    + QStringLiteral("\r\n") + QStringLiteral("aあい") + blanks10
+                    + QStringLiteral("\r\n")));
 }
 
 TEST_F(CsvExportTest, TxtFileReopensAsCsv)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "TestFiles.h"
-#include "state/App.h"
+#include "fakes/FakePlatform.h"
+#include "files/Csv.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
-#include "files/Csv.h"
-#include "fakes/FakePlatform.h"
+#include "state/App.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -14,8 +14,7 @@
 #include <gtest/gtest.h>
 
 /// A fresh sheet with fake services and a folder for the files a test writes.
-class CsvFixture : public ::testing::Test
-{
+class CsvFixture : public ::testing::Test {
 protected:
     CsvFixture() { files::ResetSheetState(app); }
 

@@ -32,8 +32,7 @@ TEST_F(CsvImportTest, SixFieldLineGetsItsKindMarks)
 
 TEST_F(CsvImportTest, FieldMarkingRule)
 {
-    struct Case
-    {
+    struct Case {
         const char16_t* field;
         QString stored;
     };
@@ -109,8 +108,9 @@ TEST_F(CsvImportTest, ProgressEveryHundredLines)
     for (const QString& s : fakes.ui.statuses)
         if (s.endsWith(u"行目 読み込み中"))
             progress.append(s);
-    EXPECT_EQ(progress, (QStringList{QStringLiteral("100行目 読み込み中"),
-                                     QStringLiteral("200行目 読み込み中")}));
+    EXPECT_EQ(
+        progress,
+        (QStringList{QStringLiteral("100行目 読み込み中"), QStringLiteral("200行目 読み込み中")}));
 }
 
 TEST_F(CsvImportTest, ColumnFormatsComeFromTheWidestField)
@@ -165,14 +165,11 @@ TEST_F(CsvImportTest, ReplacesThePreviousSheet)
     EXPECT_EQ(app.sheet.LastCol, 1);
 }
 
-struct EncodingCase
-{
+struct EncodingCase {
     const char* file;
 };
 
-class CsvEncodingTest : public CsvFixture, public ::testing::WithParamInterface<EncodingCase>
-{
-};
+class CsvEncodingTest : public CsvFixture, public ::testing::WithParamInterface<EncodingCase> {};
 
 TEST_P(CsvEncodingTest, RealWorldFilesReadAlike)
 {
@@ -287,8 +284,9 @@ TEST_F(CsvImportTest, LinesBeyondTheLastRowAreLeftOutWithAWarning)
     ASSERT_EQ(fakes.ui.messages.size(), 1u);
     EXPECT_EQ(fakes.ui.messages[0].icon, platform::Icon::Warning);
     EXPECT_EQ(fakes.ui.messages[0].text,
-              file + QStringLiteral(" は32005行あります．\r\nシートに入る32000行目までを読み込み，"
-                                    "残りの5行は読み込みませんでした．"));
+              file
+                  + QStringLiteral(" は32005行あります．\r\nシートに入る32000行目までを読み込み，"
+                                   "残りの5行は読み込みませんでした．"));
     EXPECT_EQ(app.sheet.FileName, file);
 }
 

@@ -70,8 +70,8 @@ TEST_F(FileCommandsSaveFailureTest, WriteFailingMidwayLeavesThePreviousFile)
         if (files::SaveCommand(app, false))
             return 1;
         const bool reported = !fakes.ui.messages.empty()
-                              && fakes.ui.messages.back().icon == platform::Icon::Error
-                              && fakes.ui.messages.back().text.startsWith(target);
+            && fakes.ui.messages.back().icon == platform::Icon::Error
+            && fakes.ui.messages.back().text.startsWith(target);
         return reported && sheet.Modified && sheet.FileName == target ? 0 : 2;
     });
     EXPECT_EQ(status, 0);

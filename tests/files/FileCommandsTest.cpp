@@ -87,8 +87,7 @@ TEST_F(FileCommandsTest, UnsavedChangesQuestionBeforeOpen)
     EXPECT_EQ(question.caption, u"開く");
     EXPECT_EQ(question.text, u"データが変更されていますが\r\n保存しますか？");
     EXPECT_EQ(question.buttons, platform::Buttons::YesNoCancel);
-    EXPECT_EQ(question.buttonTexts,
-              (QStringList{u"保存(&S)"_s, u"破棄(&D)"_s, u"キャンセル"_s}));
+    EXPECT_EQ(question.buttonTexts, (QStringList{u"保存(&S)"_s, u"破棄(&D)"_s, u"キャンセル"_s}));
     EXPECT_TRUE(fakes.fileDialogs.openTitles.isEmpty());
     EXPECT_EQ(text(1, 1), u"\bedited");
 
@@ -125,8 +124,9 @@ TEST_F(FileCommandsTest, SaveOfReadOnlyFileIsRefused)
     fakes.ui.answers = {Answer::Yes}; // open read-only
     files::OpenFile(app, file);
     EXPECT_EQ(fakes.ui.messages[0].text,
-              file + u" は書き込めません。\r\n（アクセス権、読み取り専用、使用中 など）\r\n"
-                     u"読み取り専用で開きますか？"_s);
+              file
+                  + u" は書き込めません。\r\n（アクセス権、読み取り専用、使用中 など）\r\n"
+                    u"読み取り専用で開きますか？"_s);
     EXPECT_EQ(fakes.ui.messages[0].helpContext, 18);
     EXPECT_TRUE(sheet.ReadOnly);
     EXPECT_EQ(fakes.ui.windowTitle, u"Mavix - "_s + file + u" [読み取り専用]"_s);
@@ -215,7 +215,8 @@ TEST_F(FileCommandsTest, RefusedWriteKeepsNameModifiedAndHold)
     fakes.fileHold.denied = QStringList{path("locked.MVX")};
     answerSave(path("locked"));
     EXPECT_FALSE(files::SaveCommand(app, true));
-    EXPECT_EQ(lastMessage().text, path("locked.MVX") + u" はアクセス権が無いので書き込めません。"_s);
+    EXPECT_EQ(lastMessage().text,
+              path("locked.MVX") + u" はアクセス権が無いので書き込めません。"_s);
     EXPECT_EQ(lastMessage().helpContext, 18);
     EXPECT_EQ(sheet.FileName, file);
     EXPECT_TRUE(sheet.Modified);
@@ -262,7 +263,7 @@ TEST_F(FileCommandsTest, AppendAddsRowsBelowAndKeepsTheFileName)
     fakes.fileDialogs.openAnswers = {more};
     files::AppendCommand(app);
     EXPECT_TRUE(fakes.ui.messages.empty()); // no unsaved-changes question
-    EXPECT_EQ(sheet.SheetRows, 40); // 20 rows and the 20 rows of the file
+    EXPECT_EQ(sheet.SheetRows, 40);         // 20 rows and the 20 rows of the file
     EXPECT_EQ(text(1, 21), u"\t2");
     EXPECT_EQ(text(2, 21), u"=A21*3");
     EXPECT_EQ(sheet.GridText[2][21].trimmed(), u"6");
@@ -287,15 +288,16 @@ TEST_F(FileCommandsTest, AppendKeepsEarlierUnsavedEditsProtected)
 
 TEST_F(FileCommandsTest, AppendOfOldVersionAsksFirst)
 {
-    const QString old = writeLines("old.mvx", {u"[Mavix],2.10"_s, u"Size,26,3"_s,
-                                               u"Area,1,1"_s, u"Data"_s, u"abc"_s});
+    const QString old = writeLines(
+        "old.mvx", {u"[Mavix],2.10"_s, u"Size,26,3"_s, u"Area,1,1"_s, u"Data"_s, u"abc"_s});
     fakes.fileDialogs.openAnswers = {old};
     fakes.ui.answers = {Answer::Cancel};
     files::AppendCommand(app);
-    EXPECT_EQ(fakes.ui.messageTexts(),
-              (QStringList{u"このファイルはMavixの古いバージョンのデータなので\r\n正常に読み込めない"
-                           u"可能性があります.\r\nファイルの追加読み込みを行いますか ?"_s,
-                           u"データの読み込みに失敗しました"_s}));
+    EXPECT_EQ(
+        fakes.ui.messageTexts(),
+        (QStringList{u"このファイルはMavixの古いバージョンのデータなので\r\n正常に読み込めない"
+                     u"可能性があります.\r\nファイルの追加読み込みを行いますか ?"_s,
+                     u"データの読み込みに失敗しました"_s}));
     EXPECT_EQ(sheet.SheetRows, 20);
     fakes.fileDialogs.openAnswers = {old};
     fakes.ui.answers = {Answer::Ok};

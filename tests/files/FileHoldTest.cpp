@@ -79,7 +79,8 @@ protected:
         return runInChild([&] {
                    platform::PosixFileHold other;
                    return other.tryAccess(target, forWrite) ? 0 : 1;
-               }) == 0;
+               })
+            == 0;
     }
 
     platform::PosixFileHold hold;
@@ -106,8 +107,9 @@ TEST_F(FileHoldTest, SecondInstanceOpensReadOnlyAndCannotSave)
     ASSERT_TRUE(files::OpenWorksheet(app, file));
     ASSERT_EQ(fakes.ui.messages.size(), 1u);
     EXPECT_EQ(fakes.ui.messages[0].text,
-              file + u" は書き込めません。\r\n（アクセス権、読み取り専用、使用中 など）\r\n"
-                     u"読み取り専用で開きますか？"_s);
+              file
+                  + u" は書き込めません。\r\n（アクセス権、読み取り専用、使用中 など）\r\n"
+                    u"読み取り専用で開きますか？"_s);
     EXPECT_EQ(text(1, 1), u"\bsaved");
     EXPECT_EQ(fakes.ui.windowTitle, u"Mavix - "_s + file + u" [読み取り専用]"_s);
     EXPECT_FALSE(hold.isHolding()); // a read-only copy blocks nobody
@@ -168,9 +170,9 @@ TEST_F(FileHoldTest, MissingRightsOfAnotherUser)
             return 10;
         platform::PosixFileHold other;
         int failures = 0;
-        failures |= other.tryAccess(file, false) ? 1 : 0;                  // owner-only file
-        failures |= other.tryAccess(path("new.mvx"), true) ? 2 : 0;        // folder not ours
-        failures |= !other.tryAccess(shared, false) ? 4 : 0;               // open to all
+        failures |= other.tryAccess(file, false) ? 1 : 0;           // owner-only file
+        failures |= other.tryAccess(path("new.mvx"), true) ? 2 : 0; // folder not ours
+        failures |= !other.tryAccess(shared, false) ? 4 : 0;        // open to all
         return failures;
     });
     EXPECT_EQ(status, 0);

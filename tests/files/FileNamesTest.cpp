@@ -18,10 +18,13 @@ TEST(FileNamesTest, ExtensionOfTheLastComponentInAnyCase)
         int filter;
     };
     const Case cases[] = {
-        {"/d/book.mvx", ".MVX", "/d/book", 1},   {"/d/Book.Csv", ".CSV", "/d/Book", 2},
-        {"/d/note.TXT", ".TXT", "/d/note", 4},   {"/d/a.b.c", ".C", "/d/a.b", 0},
+        {"/d/book.mvx", ".MVX", "/d/book", 1},
+        {"/d/Book.Csv", ".CSV", "/d/Book", 2},
+        {"/d/note.TXT", ".TXT", "/d/note", 4},
+        {"/d/a.b.c", ".C", "/d/a.b", 0},
         {"/d/表.xlsx", ".XLSX", "/d/表", 5},
-        {"/d/v1.2/book", "", "/d/v1.2/book", 0}, {"book", "", "book", 0},
+        {"/d/v1.2/book", "", "/d/v1.2/book", 0},
+        {"book", "", "book", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -34,18 +37,18 @@ TEST(FileNamesTest, ExtensionOfTheLastComponentInAnyCase)
 
 TEST(FileNamesTest, SaveFiltersWriteTheirExtensionKeepingAMatchingOne)
 {
-    EXPECT_EQ((QStringList{files::SaveExtension(1), files::SaveExtension(2),
-                           files::SaveExtension(3), files::SaveExtension(4),
-                           files::SaveExtension(5)}),
-              (QStringList{u".MVX"_s, u".CSV"_s, u".CSV"_s, u".TXT"_s, u".xlsx"_s}));
+    EXPECT_EQ(
+        (QStringList{files::SaveExtension(1), files::SaveExtension(2), files::SaveExtension(3),
+                     files::SaveExtension(4), files::SaveExtension(5)}),
+        (QStringList{u".MVX"_s, u".CSV"_s, u".CSV"_s, u".TXT"_s, u".xlsx"_s}));
     struct Case {
         const char* path;
         const char* ext;
         const char* expected;
     };
     const Case cases[] = {
-        {"/d/book", ".MVX", "/d/book.MVX"},       {"/d/book.mvx", ".MVX", "/d/book.mvx"},
-        {"/d/book.MVX", ".CSV", "/d/book.CSV"},   {"/d/book.csv", ".CSV", "/d/book.csv"},
+        {"/d/book", ".MVX", "/d/book.MVX"},           {"/d/book.mvx", ".MVX", "/d/book.mvx"},
+        {"/d/book.MVX", ".CSV", "/d/book.CSV"},       {"/d/book.csv", ".CSV", "/d/book.csv"},
         {"/d/v1.2/book", ".TXT", "/d/v1.2/book.TXT"}, {"/d/a.b.c", ".MVX", "/d/a.b.MVX"},
     };
     for (const Case& c : cases) {

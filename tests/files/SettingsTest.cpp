@@ -1,10 +1,10 @@
-#include "state/App.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "settings/RecentFiles.h"
 #include "settings/Settings.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -235,7 +235,10 @@ TEST(CommaTextTest, SplitsLikeTheStoredForm)
         SCOPED_TRACE(QString::fromUtf16(k.text).toStdString());
         EXPECT_EQ(settings::SplitCommaText(QString::fromUtf16(k.text)), k.items);
     }
-    const QStringList lists[] = {{}, {QString()}, {u"a"_s, QString()}, {u"x y"_s, u"\t"_s},
+    const QStringList lists[] = {{},
+                                 {QString()},
+                                 {u"a"_s, QString()},
+                                 {u"x y"_s, u"\t"_s},
                                  {u"\"q\""_s, u"a,b"_s, u"東京"_s}};
     for (const QStringList& list : lists)
         EXPECT_EQ(settings::SplitCommaText(settings::JoinCommaText(list)), list);

@@ -26,26 +26,37 @@ struct DecodeCase {
 QByteArray utf16le(const QString& text, bool bom = true)
 {
     return (bom ? QByteArray("\xFF\xFE", 2) : QByteArray())
-           + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
+        + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
 }
 
 TEST(TextFileTest, DecodesByMarkOrContentAndSplitsAnyLineEnd)
 {
     const QString tokyo = QStringLiteral("東京");
     const DecodeCase cases[] = {
-        {"utf16le", utf16le(QStringLiteral("a\r\n東京\r\n")), TextEncoding::Utf16LE,
+        {"utf16le",
+         utf16le(QStringLiteral("a\r\n東京\r\n")),
+         TextEncoding::Utf16LE,
          {QStringLiteral("a"), tokyo}},
         {"utf16be",
          QByteArray("\xFE\xFF", 2) + QStringEncoder(QStringEncoder::Utf16BE).encode(u"x\ny"_s),
-         TextEncoding::Utf16BE, {QStringLiteral("x"), QStringLiteral("y")}},
-        {"utf8 bom", QByteArray("\xEF\xBB\xBF") + tokyo.toUtf8() + "\rb", TextEncoding::Utf8,
+         TextEncoding::Utf16BE,
+         {QStringLiteral("x"), QStringLiteral("y")}},
+        {"utf8 bom",
+         QByteArray("\xEF\xBB\xBF") + tokyo.toUtf8() + "\rb",
+         TextEncoding::Utf8,
          {tokyo, QStringLiteral("b")}},
-        {"utf8 plain", tokyo.toUtf8() + "\n\nz", TextEncoding::Utf8,
+        {"utf8 plain",
+         tokyo.toUtf8() + "\n\nz",
+         TextEncoding::Utf8,
          {tokyo, QString(), QStringLiteral("z")}},
         // Shift_JIS bytes of 東京 and the Windows-31J extension ① (87 40).
-        {"cp932", QByteArray("\x93\x8C\x8B\x9E,\x87\x40\r\n"), TextEncoding::Ansi,
+        {"cp932",
+         QByteArray("\x93\x8C\x8B\x9E,\x87\x40\r\n"),
+         TextEncoding::Ansi,
          {QStringLiteral("東京,①")}},
-        {"mixed ends", QByteArray("1\r\n2\r3\n4\r\n\r\n"), TextEncoding::Utf8,
+        {"mixed ends",
+         QByteArray("1\r\n2\r3\n4\r\n\r\n"),
+         TextEncoding::Utf8,
          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
           QString()}},
         {"empty", QByteArray(), TextEncoding::Utf8, {}},
@@ -148,8 +159,8 @@ TEST(TextFileTest, NumericFieldsTrimAndDefault)
 
 TEST(TextFileTest, WorksheetQuotingRoundTripsThroughSplitFields)
 {
-    const QStringList texts{u"plain"_s, u"\ba,\"b\""_s, u"\"lead"_s, u"two\r\nlines"_s,
-                            u"ends,"_s, QString(), u"say \"x\""_s};
+    const QStringList texts{u"plain"_s, u"\ba,\"b\""_s, u"\"lead"_s,   u"two\r\nlines"_s,
+                            u"ends,"_s, QString(),      u"say \"x\""_s};
     QStringList quoted;
     for (const QString& t : texts)
         quoted << files::QuoteWorksheetText(t);
@@ -172,7 +183,7 @@ TEST(TextFileTest, WriteFileSafelyReplacesAndKeepsPermissions)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "new contents");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"t.mvx"_s});

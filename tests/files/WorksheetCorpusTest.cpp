@@ -40,16 +40,14 @@ TEST_F(WorksheetCorpusTest, EachFileLoadsOrFailsCleanly)
         ++opened;
         const QString first = path("first.mvx");
         const QString second = path("second.mvx");
-        ASSERT_TRUE(files::WriteWorksheet(one, first, 1, one.sheet.LastCol, 1,
-                                          one.sheet.LastRow)
-                        .ok());
+        ASSERT_TRUE(
+            files::WriteWorksheet(one, first, 1, one.sheet.LastCol, 1, one.sheet.LastRow).ok());
         platform::FakePlatform fakes2;
         App two{fakes2.services()};
         files::ResetSheetState(two);
         ASSERT_TRUE(files::OpenWorksheet(two, first));
-        ASSERT_TRUE(files::WriteWorksheet(two, second, 1, two.sheet.LastCol, 1,
-                                          two.sheet.LastRow)
-                        .ok());
+        ASSERT_TRUE(
+            files::WriteWorksheet(two, second, 1, two.sheet.LastCol, 1, two.sheet.LastRow).ok());
         EXPECT_EQ(readBytes(second), readBytes(first));
     }
     EXPECT_GE(opened, 5);

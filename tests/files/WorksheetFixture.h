@@ -1,11 +1,11 @@
 #pragma once
 
 #include "TestFiles.h"
-#include "state/App.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
-#include "files/TextFile.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "files/TextFile.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QFile>
 #include <QStringDecoder>

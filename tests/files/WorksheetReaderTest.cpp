@@ -109,7 +109,7 @@ void fillRichSheet(App& app)
     layout.hdrFont[5] = print::HeaderFont{{u"IPAGothic"_s, 8, false, false}, 0, false};
     app.lineDialog.chkGrid = false;
     graph::GraphSettings& g = app.graph;
-    g = graph::GraphSettings{2, 3, true, u"100"_s, u"-50"_s, u"2"_s, u"40"_s, u"A,C\r\nB"_s,
+    g = graph::GraphSettings{2, 3,    true,  u"100"_s, u"-50"_s, u"2"_s, u"40"_s, u"A,C\r\nB"_s,
                              4, true, false, false};
     sheet::RescanExtent(app);
 }
@@ -121,9 +121,8 @@ TEST_F(WorksheetReaderTest, RoundTripKeepsCellsLinesSettingsAndStates)
     files::ResetSheetState(source);
     fillRichSheet(source);
     const QString file = path("rich.mvx");
-    ASSERT_TRUE(files::WriteWorksheet(source, file, 1, source.sheet.LastCol, 1,
-                                      source.sheet.LastRow)
-                    .ok());
+    ASSERT_TRUE(
+        files::WriteWorksheet(source, file, 1, source.sheet.LastCol, 1, source.sheet.LastRow).ok());
     put(3, 3, u"\bold content");
     ASSERT_TRUE(open(file));
 
@@ -210,12 +209,18 @@ TEST_F(WorksheetReaderTest, Version32ConvertsMarksAndRound)
           << u"'123,abc,=ROUND(ROUND(A1)*2)+ROUND(B1),''x"_s << u"'=A1,,=SUM(A1:A2),'"_s
           << u"Lines"_s << u"LinesEnd"_s;
     ASSERT_TRUE(open(writeLines("old.mvx", lines)));
-    const QStringList want{u"\babc"_s,  u"=ROUND(A1,0)"_s,
-                           u"=ROUND((A1+B1)/2,0)"_s, u"\t123"_s,
-                           u"'123"_s,   u"\babc"_s,
-                           u"=ROUND(ROUND(A1,0)*2,0)+ROUND(B1,0)"_s, u"''x"_s,
-                           u"'=A1"_s,   QString(),
-                           u"=SUM(A1:A2)"_s, u"\b"_s};
+    const QStringList want{u"\babc"_s,
+                           u"=ROUND(A1,0)"_s,
+                           u"=ROUND((A1+B1)/2,0)"_s,
+                           u"\t123"_s,
+                           u"'123"_s,
+                           u"\babc"_s,
+                           u"=ROUND(ROUND(A1,0)*2,0)+ROUND(B1,0)"_s,
+                           u"''x"_s,
+                           u"'=A1"_s,
+                           QString(),
+                           u"=SUM(A1:A2)"_s,
+                           u"\b"_s};
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 4; ++c) {
             SCOPED_TRACE(core::CellName(c, r).toStdString());
@@ -265,8 +270,8 @@ TEST_F(WorksheetReaderTest, BadSizeOrAreaFailsBeforeTheSheetChanges)
         {"27 columns", {u"Size,26,20"_s, u"Area,27,1"_s}},
         {"rows beyond size", {u"Size,26,20"_s, u"Area,1,21"_s}},
         {"too few fields", {u"Size,26,20"_s, u"Area,3,1"_s, u"Data"_s, u"a,b"_s}},
-        {"bad hex", {u"Size,26,20"_s, u"Area,1,1"_s, u"Data"_s, u"a"_s, u"Lines"_s,
-                     u"    1,0000001G"_s}},
+        {"bad hex",
+         {u"Size,26,20"_s, u"Area,1,1"_s, u"Data"_s, u"a"_s, u"Lines"_s, u"    1,0000001G"_s}},
         {"size without rows", {u"Size,26"_s, u"Area,1,1"_s}},
         {"header without font", {u"Size,26,20"_s, u"Area,1,1"_s, u"Header,0,x"_s}},
     };
@@ -301,8 +306,7 @@ TEST_F(WorksheetReaderTest, OldLineRecordsUseTheColourTable)
     // Plane 4 (bottom) of row 2, columns 1..3, style 2, blue (FF0000 in BGR: index 12);
     // plane 1 (left) of column 2, rows 3..4, style 1, an unknown colour (index 0);
     // plane 5: a page break before row 4.
-    lines << u"L,4,2,16711680,2,1,3"_s << u"L,1,1,12345,2,3,4"_s << u"L,5,0,0,4,0,0"_s
-          << u"Data"_s;
+    lines << u"L,4,2,16711680,2,1,3"_s << u"L,1,1,12345,2,3,4"_s << u"L,5,0,0,4,0,0"_s << u"Data"_s;
     ASSERT_TRUE(open(writeLines("lines.mvx", lines)));
     for (int c = 1; c <= 3; ++c)
         EXPECT_EQ(sheet.CellLines[4][c][2], 0x2C);
@@ -355,10 +359,10 @@ TEST_F(WorksheetReaderTest, EmptySheetRoundTrips)
 TEST_F(WorksheetReaderTest, OutOfRangeSettingsAreBroughtInside)
 {
     QStringList lines = header(u"[Mavix],4.00"_s, 20, 1, 1);
-    lines << u"C 1,99999,40,0,1"_s << u"C 30,5,0,0,0"_s << u"Top,-4"_s
-          << u"PrintArea,3,1,2,5"_s << u"NewPage,0"_s << u"NewPage,99"_s << u"NewPage,7"_s
-          << u"Ugraph,9,-2,0,,,,,,40,0,0,0"_s << u"Move,99,-3"_s << u"Data"_s << u"1"_s
-          << u"Lines"_s << u"   99,00000011"_s << u"LinesEnd"_s;
+    lines << u"C 1,99999,40,0,1"_s << u"C 30,5,0,0,0"_s << u"Top,-4"_s << u"PrintArea,3,1,2,5"_s
+          << u"NewPage,0"_s << u"NewPage,99"_s << u"NewPage,7"_s << u"Ugraph,9,-2,0,,,,,,40,0,0,0"_s
+          << u"Move,99,-3"_s << u"Data"_s << u"1"_s << u"Lines"_s << u"   99,00000011"_s
+          << u"LinesEnd"_s;
     ASSERT_TRUE(open(writeLines("range.mvx", lines)));
     EXPECT_EQ(sheet.ColFormat[1].wid, 255);
     EXPECT_EQ(sheet.ColFormat[1].shosu, 16);

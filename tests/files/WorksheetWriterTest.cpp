@@ -106,20 +106,30 @@ TEST_F(WorksheetWriterTest, OptionalRecordsAndSettings)
     app.graph.edClms = u"AB"_s;
     app.graph.cbXclm = 3;
     const QStringList lines = save(1, 1, 1, 1);
-    const QStringList expected{
-        u"[Mavix],4.00"_s, u"Size,26,20"_s, u"Area,1,1"_s, u"Move,3,7"_s,
-        u"Font,ＭＳ ゴシック,11,-1,0"_s, u"PrintArea,1,2,3,5"_s, u"C 1,10,0,-1,0"_s,
-        u"Top,1"_s, u"Offset,0,0,0,0,1,-1,0,0"_s,
-        u"Header,1,\"&F, page &P\""_s, u"IPAGothic,9,0,-1,255,-1,0"_s, u"Gridline,0"_s,
-        u"Ugraph,0,0,-1,0,0,1,1,AB,3,-1,-1,0"_s, u"NewPage,5"_s, u"NewPage,9"_s, u"Data"_s};
+    const QStringList expected{u"[Mavix],4.00"_s,
+                               u"Size,26,20"_s,
+                               u"Area,1,1"_s,
+                               u"Move,3,7"_s,
+                               u"Font,ＭＳ ゴシック,11,-1,0"_s,
+                               u"PrintArea,1,2,3,5"_s,
+                               u"C 1,10,0,-1,0"_s,
+                               u"Top,1"_s,
+                               u"Offset,0,0,0,0,1,-1,0,0"_s,
+                               u"Header,1,\"&F, page &P\""_s,
+                               u"IPAGothic,9,0,-1,255,-1,0"_s,
+                               u"Gridline,0"_s,
+                               u"Ugraph,0,0,-1,0,0,1,1,AB,3,-1,-1,0"_s,
+                               u"NewPage,5"_s,
+                               u"NewPage,9"_s,
+                               u"Data"_s};
     EXPECT_EQ(lines.mid(0, expected.size()), expected);
 }
 
 TEST_F(WorksheetWriterTest, EmptySheetIsSavedAsOneEmptyCell)
 {
     EXPECT_EQ(save(1, 0, 1, 0)[2], u"Area,1,1");
-    EXPECT_EQ(body(save(1, 0, 1, 0)), (QStringList{u"Data"_s, QString(), u"Lines"_s,
-                                                   u"LinesEnd"_s}));
+    EXPECT_EQ(body(save(1, 0, 1, 0)),
+              (QStringList{u"Data"_s, QString(), u"Lines"_s, u"LinesEnd"_s}));
 }
 
 } // namespace

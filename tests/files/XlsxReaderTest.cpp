@@ -89,8 +89,8 @@ TEST_P(XlsxProducersTest, ActiveSheetWithCellsFormatsLinesAndLayout)
     const struct {
         int c, wid, shosu, comma, align;
     } columns[] = {
-        {1, 12, 0, 0, 2}, {2, 8, 0, -1, 0}, {3, 8, 2, 0, 0}, {4, 14, 0, -2, 0}, {6, 8, 0, 0, 1},
-        {5, 16, 0, 0, 0}, // as wide as its longest date: 2026/12/12 12:00
+        {1, 12, 0, 0, 2}, {2, 8, 0, -1, 0}, {3, 8, 2, 0, 0}, {4, 14, 0, -2, 0},
+        {6, 8, 0, 0, 1},  {5, 16, 0, 0, 0}, // as wide as its longest date: 2026/12/12 12:00
     };
     for (const auto& col : columns) {
         SCOPED_TRACE(col.c);

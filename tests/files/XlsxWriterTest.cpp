@@ -3,10 +3,10 @@
 
 #include "calc/Recalc.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
 #include "files/FileCommands.h"
 #include "files/xlsx/XlsxOpen.h"
 #include "files/xlsx/XlsxWriter.h"
+#include "sheet/Display.h"
 
 #include <QDir>
 

@@ -20,7 +20,8 @@ TEST(CommandScriptTest, EveryKeptScriptKeepsTheInvariants)
         SCOPED_TRACE(name.toStdString());
         QFile file(corpus.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const auto broken = fuzzing::RunCommandScript(file.readAll(), sandbox.filePath(QStringLiteral("s")));
+        const auto broken =
+            fuzzing::RunCommandScript(file.readAll(), sandbox.filePath(QStringLiteral("s")));
         EXPECT_FALSE(broken) << *broken;
     }
 }

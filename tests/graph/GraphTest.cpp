@@ -1,11 +1,11 @@
 // The graph settings dialog's filling and checks, and the chart they describe over the sheet.
 #include "commands/Commands.h"
-#include "state/App.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
-#include "graph/Graph.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "graph/Graph.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <gtest/gtest.h>
 

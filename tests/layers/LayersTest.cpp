@@ -50,8 +50,9 @@ int layerOf(const QString& path)
 /// Every include of a project header that runs upward, as "file -> header".
 QStringList upwardIncludes(const QString& sourceRoot)
 {
-    static const QRegularExpression include(QString::fromLatin1(R"re(^\s*#\s*include\s+"([^"]+)")re"),
-                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression include(
+        QString::fromLatin1(R"re(^\s*#\s*include\s+"([^"]+)")re"),
+        QRegularExpression::MultilineOption);
     QStringList found;
     QDirIterator it(sourceRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -69,8 +70,8 @@ QStringList upwardIncludes(const QString& sourceRoot)
             if (to < 0 || to == from)
                 continue;
             const bool allowed = Layers[from].implementation
-                                     ? QLatin1StringView(Layers[to].folder) == u"platform"
-                                     : to < from;
+                ? QLatin1StringView(Layers[to].folder) == u"platform"
+                : to < from;
             if (!allowed)
                 found.append(path + QStringLiteral(" -> ") + header);
         }
@@ -87,8 +88,9 @@ TEST(LayersTest, NoIncludeRunsUpward)
 
 TEST(LayersTest, EveryFolderOfTheSourcesHasItsLayer)
 {
-    QDirIterator it(QStringLiteral(MAVIX_SOURCE_ROOT), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(MAVIX_SOURCE_ROOT),
+                    {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     QStringList unplaced;
     while (it.hasNext()) {
         const QString path = it.next().mid(qsizetype(qstrlen(MAVIX_SOURCE_ROOT)) + 1);

@@ -1,11 +1,11 @@
 // The placeholders of header and footer lines.
-#include "state/App.h"
-#include "sheet/Display.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
 #include "print/HeaderFooter.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The print area and its indicators, ruled lines on a range, page breaks.
 #include "commands/Commands.h"
-#include "state/App.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
+#include "commands/PageLayoutCommand.h"
 #include "edit/InsertDelete.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "print/RuledLines.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 #include "state/LineDialogState.h"
 #include "state/PageLayout.h"
-#include "commands/PageLayoutCommand.h"
-#include "print/RuledLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Printing through a recording printer: pagination, columns, bands, margins, cell texts and
 // lines, the job's progress and its cancel, and the preview's pages.
 #include "commands/Commands.h"
-#include "state/App.h"
-#include "sheet/Display.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
 #include "print/Preview.h"
 #include "print/PrintEngine.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <gtest/gtest.h>
 
@@ -79,17 +79,21 @@ TEST_F(PrintEngineTest, PagesFollowTheRowsPerPageAndThePageBreaks)
         QStringList progress;
     };
     const Case cases[] = {
-        {{}, u"1"_s,
+        {{},
+         u"1"_s,
          {u"ページ 1 : A1～A50 を印刷中"_s, u"ページ 2 : A51～A100 を印刷中"_s,
           u"ページ 3 : A101～A120 を印刷中"_s}},
-        {{u"30"_s}, u"1"_s,
+        {{u"30"_s},
+         u"1"_s,
          {u"ページ 1 : A1～A29 を印刷中"_s, u"ページ 2 : A30～A79 を印刷中"_s,
           u"ページ 3 : A80～A120 を印刷中"_s}},
         // A break on a page's first row changes nothing; pages may start at number 0.
-        {{u"1"_s, u"51"_s}, u"0"_s,
+        {{u"1"_s, u"51"_s},
+         u"0"_s,
          {u"ページ 0 : A1～A50 を印刷中"_s, u"ページ 1 : A51～A100 を印刷中"_s,
           u"ページ 2 : A101～A120 を印刷中"_s}},
-        {{u"120"_s, u"x"_s}, u"1"_s,
+        {{u"120"_s, u"x"_s},
+         u"1"_s,
          {u"ページ 1 : A1～A50 を印刷中"_s, u"ページ 2 : A51～A100 を印刷中"_s,
           u"ページ 3 : A101～A119 を印刷中"_s, u"ページ 4 : A120～A120 を印刷中"_s}},
     };
@@ -305,8 +309,9 @@ TEST_F(PrintEngineTest, ThePreviewWalksThePagesAndFollowsLayoutChanges)
         statuses.append(print::PreviewStatus(app));
     };
     commands::RunCommand(app, CommandId::Preview);
-    EXPECT_EQ(statuses, (QStringList{u"1/5 ページ: A1～A50"_s, u"5/5 ページ: A201～A250"_s,
-                                     u"3/3 ページ: A201～A250"_s}));
+    EXPECT_EQ(statuses,
+              (QStringList{u"1/5 ページ: A1～A50"_s, u"5/5 ページ: A201～A250"_s,
+                           u"3/3 ページ: A201～A250"_s}));
 }
 
 TEST_F(PrintEngineTest, ThePreviewPrintsThePageNumberFromTheFirstPageNumber)

@@ -1,11 +1,11 @@
 // The system settings dialog's rules through its command, with the dialog's controls worked
 // by a script: the design preview, the association, the menu entries and the uninstall.
 #include "commands/Commands.h"
-#include "state/App.h"
 #include "fakes/FakePlatform.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/XdgDesktop.h"
 #include "settings/SystemSettings.h"
+#include "state/App.h"
 
 #include <QDir>
 #include <QFile>

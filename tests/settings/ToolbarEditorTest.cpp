@@ -1,8 +1,8 @@
 // The toolbar editor through its command: the list it opens with, OK and Cancel.
 #include "commands/Commands.h"
-#include "state/App.h"
 #include "fakes/FakePlatform.h"
 #include "settings/ToolbarEditor.h"
+#include "state/App.h"
 
 #include <gtest/gtest.h>
 

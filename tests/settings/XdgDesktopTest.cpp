@@ -150,9 +150,10 @@ TEST_F(XdgDesktopTest, WorksheetsGetTheirOwnTypeAndOtherDefaultsStayBehindThePro
               u"[Added Associations]\ntext/csv=calc.desktop;viewer.desktop;\n");
     EXPECT_TRUE(read(u".local/share/mime/packages/x-mavix.xml"_s)
                     .contains(u"<comment>Mavix のワークシート</comment>"));
-    EXPECT_TRUE(read(u".local/share/applications/mavix.desktop"_s)
-                    .contains(u"\nMimeType=text/csv;application/x-mavix;"
-                              u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\n"));
+    EXPECT_TRUE(
+        read(u".local/share/applications/mavix.desktop"_s)
+            .contains(u"\nMimeType=text/csv;application/x-mavix;"
+                      u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\n"));
     EXPECT_EQ(tool(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"application/x-mavix"_s}),
               u"mavix.desktop");
     EXPECT_EQ(tool(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"text/csv"_s}), u"mavix.desktop");

@@ -23,8 +23,8 @@ protected:
     }
     QString label(int c) const { return sheet.GridText[c][0]; }
     /// Runs the format command over columns left..right with the dialog's values.
-    ColumnFormatDialogState format(int left, int right, int width, int point, bool comma,
-                                   bool yen, int alignItem)
+    ColumnFormatDialogState format(int left, int right, int width, int point, bool comma, bool yen,
+                                   int alignItem)
     {
         select(left, 1, right, 1);
         ColumnFormatDialogState shown;
@@ -50,7 +50,8 @@ TEST_F(ColumnsTest, HeadingLabelsFollowTheHeadingRow)
     recalc();
     EXPECT_EQ(label(1), u"A");
     headingRow(1);
-    EXPECT_EQ(label(1) + u' ' + label(2) + u' ' + label(3) + u' ' + label(4), u"A.Name B. C.=A2 D.12");
+    EXPECT_EQ(label(1) + u' ' + label(2) + u' ' + label(3) + u' ' + label(4),
+              u"A.Name B. C.=A2 D.12");
     EXPECT_EQ(fakes.ui.lastStatus(), u"列名表示の設定 終了.");
     EXPECT_TRUE(sheet.Modified);
     // Editing a heading cell changes its label at once.

@@ -3,8 +3,8 @@
 
 #include "commands/Commands.h"
 #include "sheet/Busy.h"
-#include "tools/Search.h"
 #include "state/SearchDialogState.h"
+#include "tools/Search.h"
 
 using namespace Qt::StringLiterals;
 

@@ -30,9 +30,9 @@ protected:
         other.sheet.CellLines[1][1][1] = 0xAB; // "AB" in the lines section
         sheet::RescanExtent(other);
         const QString path = dir.filePath(QString::fromUtf8(name));
-        EXPECT_TRUE(files::WriteWorksheet(other, path, 1, other.sheet.LastCol, 1,
-                                          other.sheet.LastRow)
-                        .ok());
+        EXPECT_TRUE(
+            files::WriteWorksheet(other, path, 1, other.sheet.LastCol, 1, other.sheet.LastRow)
+                .ok());
         return path;
     }
     QString csv(const char* name, const QByteArray& bytes)
@@ -52,7 +52,8 @@ protected:
     }
     QString quoted(const char* name, const char* cellName) const
     {
-        return u'"' + dir.filePath(QString::fromUtf8(name)) + u"\" "_s + QString::fromUtf8(cellName);
+        return u'"' + dir.filePath(QString::fromUtf8(name)) + u"\" "_s
+            + QString::fromUtf8(cellName);
     }
 
     QTemporaryDir dir;
@@ -60,7 +61,8 @@ protected:
 
 TEST_F(FileSearchTest, HitsAreListedWithTheirPlaceAndText)
 {
-    worksheet("a.mvx", {{{2, 12}, u"\bxABCx"_s}, {{1, 1}, u"\bno"_s}, {{3, 2}, u"=SUM(A1:A3)+0"_s}});
+    worksheet("a.mvx",
+              {{{2, 12}, u"\bxABCx"_s}, {{1, 1}, u"\bno"_s}, {{3, 2}, u"=SUM(A1:A3)+0"_s}});
     csv("b.csv", "abc,1\nx,\"q,abc\"\nnothing\n");
     csv("c.csv", "none here\n");
     search(u"abc"_s, {u"a.mvx"_s, u"c.csv"_s, u"b.csv"_s});
@@ -105,7 +107,8 @@ TEST_F(FileSearchTest, UnsavedChangesAreAskedAboutFirst)
     EXPECT_EQ(cell(1, 1), u"mine");
     ASSERT_EQ(fakes.ui.messages.size(), 1u);
     EXPECT_EQ(fakes.ui.messages[0].text,
-              u"ファイル検索の結果は新しいワークシートに表示されます．\r\n現データを保存しますか？\r\n(「いいえ」=データを破棄して検索．)");
+              u"ファイル検索の結果は新しいワークシートに表示されます．\r\n現データを保存しますか？"
+              u"\r\n(「いいえ」=データを破棄して検索．)");
     fakes.ui.answers = {platform::Answer::No};
     search(u"abc"_s, {u"b.csv"_s});
     EXPECT_EQ(cell(1, 3), quoted("b.csv", "A1"));

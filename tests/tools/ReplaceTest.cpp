@@ -1,8 +1,8 @@
 // Replace: one replacement per cell and pass, the marks decided anew, the histories.
 #include "ToolsFixture.h"
 
-#include "tools/Replace.h"
 #include "state/ReplaceDialogState.h"
+#include "tools/Replace.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 // The search command: the cell test, the pointer search, search again and the history.
 #include "ToolsFixture.h"
 
-#include "tools/Search.h"
 #include "state/SearchDialogState.h"
+#include "tools/Search.h"
 
 using namespace Qt::StringLiterals;
 
@@ -65,22 +65,17 @@ TEST_F(SearchTest, CellMatchesTextsFormulasAndNumbers)
     const Case cases[] = {
         {1, u"SUM", C::Contains, 0, 0, true}, // a formula is searched as its text
         {2, u"ABC", C::Equal, 0, 0, true},    // a forced text without its apostrophe
-        {3, u"abc", C::Contains, 0, 0, false},
-        {3, u"abc", C::Contains, 0, 1, true},
+        {3, u"abc", C::Contains, 0, 0, false},    {3, u"abc", C::Contains, 0, 1, true},
         {5, u"ＡＢＣ", C::Contains, 0, 1, true}, // full-width letters fold too
-        {5, u"ＡＢＣ", C::Contains, 0, 0, false},
-        {4, u"12", C::Equal, 1, 0, true},
-        {4, u"11", C::Greater, 1, 0, true},
-        {4, u"12", C::Less, 1, 0, false},
+        {5, u"ＡＢＣ", C::Contains, 0, 0, false}, {4, u"12", C::Equal, 1, 0, true},
+        {4, u"11", C::Greater, 1, 0, true},       {4, u"12", C::Less, 1, 0, false},
         {1, u"12", C::GreaterEqual, 1, 0, true}, // a formula by its result
         {6, u"0", C::Equal, 1, 0, true},         // an empty cell's value is 0
         {2, u"0", C::Equal, 1, 0, true},         // so is a text's
         {4, u"1", C::Contains, 1, 0, false},     // numbers never "contain"
         {6, u"a", C::Less, 0, 0, true},          // an empty text sorts first
-        {6, u"", C::Contains, 0, 0, false},
-        {3, u"", C::Contains, 0, 0, false},
-        {2, u"ABD", C::Less, 0, 0, true},
-        {2, u"ABC", C::GreaterEqual, 0, 0, true},
+        {6, u"", C::Contains, 0, 0, false},       {3, u"", C::Contains, 0, 0, false},
+        {2, u"ABD", C::Less, 0, 0, true},         {2, u"ABC", C::GreaterEqual, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString() + " row " + std::to_string(c.row)
@@ -139,8 +134,8 @@ TEST_F(SearchTest, UpwardsAndWithinASelection)
     moveTo(2, 3);
     dialog().optArea = 0; // 上方向
     search(u"k"_s);
-    EXPECT_EQ(asked(), (QStringList{u"A3"_s, u"C2"_s, u"B2"_s, u"A2"_s, u"C1"_s, u"B1"_s,
-                                    u"A1"_s}));
+    EXPECT_EQ(asked(),
+              (QStringList{u"A3"_s, u"C2"_s, u"B2"_s, u"A2"_s, u"C1"_s, u"B1"_s, u"A1"_s}));
     EXPECT_EQ(fakes.ui.lastStatus(), u"これ以前には検索対象データはありません.");
 
     fakes.ui.messages.clear();
@@ -234,8 +229,8 @@ TEST_F(SearchTest, HitsComeInRowOrderOnLargeSheets)
             if (std::rand() % 60 == 0)
                 put(c, r, u"x"_s);
     put(26, 400, u"end"_s);
-    const core::CellBlock ranges[] = {{1, 26, 1, 400}, {3, 17, 40, 333}, {26, 26, 1, 400},
-                                      {5, 5, 7, 7}};
+    const core::CellBlock ranges[] = {
+        {1, 26, 1, 400}, {3, 17, 40, 333}, {26, 26, 1, 400}, {5, 5, 7, 7}};
     SearchDialogState d;
     d.cbStr = u"x"_s;
     const tools::SearchOptions options = tools::SearchOptionsOf(d);

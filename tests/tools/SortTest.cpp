@@ -2,8 +2,8 @@
 #include "ToolsFixture.h"
 
 #include "sheet/Display.h"
-#include "tools/Sort.h"
 #include "state/SortDialogState.h"
+#include "tools/Sort.h"
 
 #include <random>
 
@@ -91,8 +91,8 @@ TEST_F(SortTest, ASingleCellMovesNothingButCountsAsASort)
 
 TEST_F(SortTest, TextKeysGroupByKindThenByWhatTheyShow)
 {
-    const QStringList typed = {u"=B1"_s, u"'b"_s, u"b"_s, u"10"_s, u"a"_s, u""_s, u"9"_s,
-                               u"'a"_s, u"=A1"_s};
+    const QStringList typed = {u"=B1"_s, u"'b"_s, u"b"_s,  u"10"_s, u"a"_s,
+                               u""_s,    u"9"_s,  u"'a"_s, u"=A1"_s};
     for (int r = 1; r <= typed.size(); ++r)
         put(3, r, typed[r - 1]);
     sortAt(3, 1, 3, int(typed.size()), 0, 0);
@@ -104,9 +104,10 @@ TEST_F(SortTest, TextKeysGroupByKindThenByWhatTheyShow)
 /// plain selection sort leave the same rows in the same places.
 TEST_F(SortTest, TheFastSortMatchesTheSelectionSortOnRandomSheets)
 {
-    const QStringList pool = {u"あ"_s, u"ア"_s, u"ｱ"_s, u"abc"_s, u"ABC"_s, u"Abc"_s, u"ａｂｃ"_s,
-                              u"東京"_s, u"大阪"_s, u"1"_s, u"01"_s, u"1.0"_s, u"-3"_s, u"12"_s,
-                              u"'12"_s, u"'abc"_s, u"=1+1"_s, u"=A1"_s, u""_s, u"x y"_s};
+    const QStringList pool = {u"あ"_s,   u"ア"_s,     u"ｱ"_s,    u"abc"_s,  u"ABC"_s,
+                              u"Abc"_s,  u"ａｂｃ"_s, u"東京"_s, u"大阪"_s, u"1"_s,
+                              u"01"_s,   u"1.0"_s,    u"-3"_s,   u"12"_s,   u"'12"_s,
+                              u"'abc"_s, u"=1+1"_s,   u"=A1"_s,  u""_s,     u"x y"_s};
     std::mt19937 random(20261210);
     for (int round = 0; round < 64; ++round) {
         const int rows = 1 + int(random() % 300);

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "SheetFixture.h"
 #include "calc/Recalc.h"
-#include "state/App.h"
 #include "core/Cells.h"
+#include "edit/Entry.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
-#include "edit/Entry.h"
-#include "SheetFixture.h"
+#include "state/App.h"
 
 #include <gtest/gtest.h>
 
 /// A sheet filled as the user types it, with fake services.
 class ToolsFixture : public SheetFixture {
-protected:    /// Enters a text into the cell as typing does, without recalculating.
+protected: /// Enters a text into the cell as typing does, without recalculating.
     void put(int c, int r, const QString& typed)
     {
         app.grid.col = c;

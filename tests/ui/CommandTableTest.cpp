@@ -1,8 +1,8 @@
 // The menus, the popup menu and the toolbar hold every item in its order, with its caption,
 // shortcut and tool tip.
 #include "ModalBoxes.h"
-#include "fakes/FakePlatform.h"
 #include "commands/CommandTable.h"
+#include "fakes/FakePlatform.h"
 #include "ui/window/TF.h"
 
 #include <QMenu>
@@ -66,9 +66,15 @@ TEST_F(CommandTableTest, MainMenuHoldsEveryItemInOrder)
                  {"mnuPrev", "印刷プレビュー(&V)...", "Ctrl+U"},
                  {"mnuPrint", "印刷(&P)...", "Ctrl+P"},
                  {"-", "", ""},
-                 {"mnuFile0", "&0", ""}, {"mnuFile1", "&1", ""}, {"mnuFile2", "&2", ""},
-                 {"mnuFile3", "&3", ""}, {"mnuFile4", "&4", ""}, {"mnuFile5", "&5", ""},
-                 {"mnuFile6", "&6", ""}, {"mnuFile7", "&7", ""}, {"mnuFile8", "&8", ""},
+                 {"mnuFile0", "&0", ""},
+                 {"mnuFile1", "&1", ""},
+                 {"mnuFile2", "&2", ""},
+                 {"mnuFile3", "&3", ""},
+                 {"mnuFile4", "&4", ""},
+                 {"mnuFile5", "&5", ""},
+                 {"mnuFile6", "&6", ""},
+                 {"mnuFile7", "&7", ""},
+                 {"mnuFile8", "&8", ""},
                  {"mnuFile9", "&9", ""},
                  {"-", "", ""},
                  {"mnuExit", "終了(&X)", "Alt+F4"}});
@@ -101,9 +107,9 @@ TEST_F(CommandTableTest, MainMenuHoldsEveryItemInOrder)
                  {"-", "", ""},
                  {"mnuToolBar", "ツールボタンの編集(&T)...", ""},
                  {"mnuSysSet", "システム設定(&S)...", ""}});
-    expectItems(menu("HelpMenu")->actions(),
-                {{"mnuHelp", "Mavixのヘルプ(&H)", "F1"},
-                 {"mnuAbout", "バージョン情報(&A)...", ""}});
+    expectItems(
+        menu("HelpMenu")->actions(),
+        {{"mnuHelp", "Mavixのヘルプ(&H)", "F1"}, {"mnuAbout", "バージョン情報(&A)...", ""}});
 }
 
 TEST_F(CommandTableTest, PopupMenuHoldsEveryItemInOrderWithoutShortcuts)
@@ -140,11 +146,13 @@ TEST_F(CommandTableTest, PopupMenuHoldsEveryItemInOrderWithoutShortcuts)
 TEST_F(CommandTableTest, ToolbarHoldsThirtyOneButtonsWithToolTipsAndGroups)
 {
     const char* tips[] = {
-        "新規作成", "開く", "追加読み込み", "上書き保存", "名前を付けて保存", "ページ設定",
-        "印刷範囲", "印刷プレビュー", "印刷", "元に戻す", "挿入", "削除", "コピー", "貼り付け",
-        "クリップボードから貼付", "消去", "検索", "前検索", "次検索", "ファイル検索", "置換",
-        "リンク", "並べ替え", "グラフ", "行数", "フォント", "列設定", "列見出し", "罫線",
-        "改ページ", "ヘルプ"};
+        "新規作成",   "開く",     "追加読み込み",   "上書き保存", "名前を付けて保存",
+        "ページ設定", "印刷範囲", "印刷プレビュー", "印刷",       "元に戻す",
+        "挿入",       "削除",     "コピー",         "貼り付け",   "クリップボードから貼付",
+        "消去",       "検索",     "前検索",         "次検索",     "ファイル検索",
+        "置換",       "リンク",   "並べ替え",       "グラフ",     "行数",
+        "フォント",   "列設定",   "列見出し",       "罫線",       "改ページ",
+        "ヘルプ"};
     const std::set<int> groupStarts = {6, 10, 13, 17, 22, 25, 31};
     const QList<QAction*> actions = window.toolBar()->actions();
     int n = 0;

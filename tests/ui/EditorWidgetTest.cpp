@@ -35,12 +35,12 @@ protected:
         const QList<QAction*> buttons = window->toolBar()->actions();
         ASSERT_GE(buttons.size(), 3);
         // The buttons of the commands built so far; the others are greyed in any mode.
-        const QStringList built = {
-            u"btP1"_s,  u"btP2"_s,  u"btP3"_s,  u"btP4"_s,  u"btP5"_s,  u"btP6"_s,
-            u"btP7"_s,  u"btP8"_s,  u"btP9"_s,  u"btP10"_s, u"btP11"_s, u"btP12"_s,
-            u"btP13"_s, u"btP14"_s, u"btP16"_s, u"btP17"_s, u"btP18"_s, u"btP19"_s,
-            u"btP20"_s, u"btP21"_s, u"btP22"_s, u"btP23"_s, u"btP24"_s, u"btP25"_s,
-            u"btP26"_s, u"btP27"_s, u"btP28"_s, u"btP29"_s, u"btP30"_s};
+        const QStringList built = {u"btP1"_s,  u"btP2"_s,  u"btP3"_s,  u"btP4"_s,  u"btP5"_s,
+                                   u"btP6"_s,  u"btP7"_s,  u"btP8"_s,  u"btP9"_s,  u"btP10"_s,
+                                   u"btP11"_s, u"btP12"_s, u"btP13"_s, u"btP14"_s, u"btP16"_s,
+                                   u"btP17"_s, u"btP18"_s, u"btP19"_s, u"btP20"_s, u"btP21"_s,
+                                   u"btP22"_s, u"btP23"_s, u"btP24"_s, u"btP25"_s, u"btP26"_s,
+                                   u"btP27"_s, u"btP28"_s, u"btP29"_s, u"btP30"_s};
         // A hidden button counts as disabled whatever its own state.
         for (qsizetype i = 0; i + 2 < buttons.size(); ++i)
             if (buttons[i]->isVisible() && !buttons[i]->isSeparator()) {
@@ -173,18 +173,13 @@ TEST_F(EditorWidgetTest, IdleMovementStopsAtTheSheetsEdges)
         int col, row;
     };
     const Step steps[] = {
-        {Qt::Key_Left, Qt::NoModifier, 1, 1},  {Qt::Key_Up, Qt::NoModifier, 1, 1},
-        {Qt::Key_Right, Qt::NoModifier, 2, 1}, {Qt::Key_Down, Qt::NoModifier, 2, 2},
-        {Qt::Key_Right, Qt::ControlModifier, 26, 2},
-        {Qt::Key_Right, Qt::NoModifier, 26, 2},
-        {Qt::Key_Down, Qt::ControlModifier, 26, 30},
-        {Qt::Key_Down, Qt::NoModifier, 26, 30},
-        {Qt::Key_Left, Qt::ControlModifier, 1, 30},
-        {Qt::Key_Up, Qt::ControlModifier, 1, 1},
-        {Qt::Key_Down, Qt::NoModifier, 1, 2},
-        {Qt::Key_End, Qt::NoModifier, 1, 2},
-        {Qt::Key_Right, Qt::NoModifier, 2, 2},
-        {Qt::Key_Home, Qt::NoModifier, 1, 1},
+        {Qt::Key_Left, Qt::NoModifier, 1, 1},        {Qt::Key_Up, Qt::NoModifier, 1, 1},
+        {Qt::Key_Right, Qt::NoModifier, 2, 1},       {Qt::Key_Down, Qt::NoModifier, 2, 2},
+        {Qt::Key_Right, Qt::ControlModifier, 26, 2}, {Qt::Key_Right, Qt::NoModifier, 26, 2},
+        {Qt::Key_Down, Qt::ControlModifier, 26, 30}, {Qt::Key_Down, Qt::NoModifier, 26, 30},
+        {Qt::Key_Left, Qt::ControlModifier, 1, 30},  {Qt::Key_Up, Qt::ControlModifier, 1, 1},
+        {Qt::Key_Down, Qt::NoModifier, 1, 2},        {Qt::Key_End, Qt::NoModifier, 1, 2},
+        {Qt::Key_Right, Qt::NoModifier, 2, 2},       {Qt::Key_Home, Qt::NoModifier, 1, 1},
     };
     int n = 0;
     for (const Step& s : steps) {
@@ -195,8 +190,8 @@ TEST_F(EditorWidgetTest, IdleMovementStopsAtTheSheetsEdges)
         EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(s.row - 1, s.col - 1));
         // The hidden editor follows the current cell, and the view shows it.
         EXPECT_EQ(ed()->pos(), cellRect(s.col, s.row).topLeft());
-        EXPECT_TRUE(grid()->viewport()->rect().contains(
-            grid()->visualRect(grid()->currentIndex())));
+        EXPECT_TRUE(
+            grid()->viewport()->rect().contains(grid()->visualRect(grid()->currentIndex())));
         EXPECT_EQ(app().InputMode, 0);
         EXPECT_TRUE(ed()->text().isEmpty());
     }

@@ -2,11 +2,11 @@
 
 // A shown main window whose editor gets real key and input-method events.
 
-#include "state/App.h"
 #include "core/Cells.h"
+#include "fakes/FakePlatform.h"
 #include "sheet/Display.h"
 #include "sheet/SheetOps.h"
-#include "fakes/FakePlatform.h"
+#include "state/App.h"
 #include "ui/grid/EditorLine.h"
 #include "ui/window/TF.h"
 

@@ -2,8 +2,8 @@
 // path handed to the save, and what the dialogs keep between uses.
 #include "ModalScript.h"
 #include "fakes/FakePlatform.h"
-#include "platform/qt/FileListModel.h"
 #include "files/FileNames.h"
+#include "platform/qt/FileListModel.h"
 #include "platform/qt/QtFileDialogs.h"
 
 #include <QAbstractItemView>
@@ -44,9 +44,8 @@ TEST(QtNameFiltersTest, PatternsMoveIntoTheCaptionsParentheses)
                            u"Mavixのデータ(*.MVX)"_s, u"CSVファイル(*.CSV)"_s,
                            u"Excelブック(*.XLSX)"_s, u"すべてのファイル(*)"_s}));
     EXPECT_EQ(platform::QtNameFilters(files::SaveFilter),
-              (QStringList{u"Mavixのデータ (*.MVX)"_s, u"計算式 (*.CSV)"_s,
-                           u"計算結果 (*.CSV)"_s, u"テキスト形式 (*.TXT)"_s,
-                           u"Excelブック (*.XLSX)"_s}));
+              (QStringList{u"Mavixのデータ (*.MVX)"_s, u"計算式 (*.CSV)"_s, u"計算結果 (*.CSV)"_s,
+                           u"テキスト形式 (*.TXT)"_s, u"Excelブック (*.XLSX)"_s}));
     // A caption without its patterns gets them.
     EXPECT_EQ(platform::QtNameFilters(u"表|*.a;*.b"), QStringList{u"表(*.a *.b)"_s});
 }
@@ -58,9 +57,9 @@ TEST(FileListModelTest, SizesAndTypesInJapanese)
         const char16_t* text;
     };
     const Case cases[] = {
-        {0, u"0 バイト"},          {504, u"504 バイト"},      {1023, u"1023 バイト"},
-        {1024, u"1.0 KB"},         {1234, u"1.2 KB"},         {48000, u"46.9 KB"},
-        {1048575, u"1.0 MB"},      {2500000, u"2.4 MB"},      {5368709120, u"5.0 GB"},
+        {0, u"0 バイト"},     {504, u"504 バイト"}, {1023, u"1023 バイト"},
+        {1024, u"1.0 KB"},    {1234, u"1.2 KB"},    {48000, u"46.9 KB"},
+        {1048575, u"1.0 MB"}, {2500000, u"2.4 MB"}, {5368709120, u"5.0 GB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -156,7 +155,8 @@ TEST_F(FileDialogsTest, OpenListsByFilterIgnoringCaseAndWantsAnExistingFile)
             return true;
         },
     });
-    const std::optional<QString> chosen = dialogs.openFile(u"開く"_s, QString::fromUtf16(files::OpenFilter));
+    const std::optional<QString> chosen =
+        dialogs.openFile(u"開く"_s, QString::fromUtf16(files::OpenFilter));
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(title, u"開く");
     ASSERT_TRUE(chosen);
@@ -199,7 +199,8 @@ TEST_F(FileDialogsTest, EnterWithTheCompletionListOpenLeavesNoListBehind)
             return true;
         },
     });
-    const std::optional<QString> chosen = dialogs.openFile(u"開く"_s, QString::fromUtf16(files::OpenFilter));
+    const std::optional<QString> chosen =
+        dialogs.openFile(u"開く"_s, QString::fromUtf16(files::OpenFilter));
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(listShown);
     ASSERT_TRUE(chosen);
@@ -221,10 +222,17 @@ TEST_F(FileDialogsTest, DetailListShowsJapaneseSizesTypesAndDatesInFull)
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder"_s));
     // The open dialog and the file search's chooser (参照).
     const std::pair<const char*, std::function<bool()>> dialogCases[] = {
-        {"open", [this] { return dialogs.openFile(u"開く"_s, QString::fromUtf16(files::OpenFilter)).has_value(); }},
+        {"open",
+         [this] {
+             return dialogs.openFile(u"開く"_s, QString::fromUtf16(files::OpenFilter)).has_value();
+         }},
         {"file search",
-         [this] { return !dialogs.openFiles(u"ファイル検索"_s, dir.path(),
-                                                  QString::fromUtf16(files::SearchFilesFilter)).isEmpty(); }},
+         [this] {
+             return !dialogs
+                         .openFiles(u"ファイル検索"_s, dir.path(),
+                                    QString::fromUtf16(files::SearchFilesFilter))
+                         .isEmpty();
+         }},
     };
     for (const auto& [name, run] : dialogCases) {
         SCOPED_TRACE(name);
@@ -343,8 +351,8 @@ TEST_F(FileDialogsTest, SaveOffersTheFourFiltersAndTheEncodingList)
             return true;
         },
     });
-    const auto choice = dialogs.saveFile(
-        saveRequest(u"全範囲の保存"_s, dir.filePath(u"book"_s), 2));
+    const auto choice =
+        dialogs.saveFile(saveRequest(u"全範囲の保存"_s, dir.filePath(u"book"_s), 2));
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(seen.title, u"全範囲の保存");
     EXPECT_EQ(seen.filters, platform::QtNameFilters(files::SaveFilter));
@@ -399,11 +407,11 @@ TEST_F(FileDialogsTest, OverwriteNeedsAYesAndTheDialogKeepsItsEncoding)
         },
         answer(QMessageBox::Yes),
     });
-    const auto choice =
-        dialogs.saveFile(saveRequest(u"保存"_s, dir.filePath(u"x"_s), 1));
+    const auto choice = dialogs.saveFile(saveRequest(u"保存"_s, dir.filePath(u"x"_s), 1));
     EXPECT_TRUE(first.finished());
-    EXPECT_EQ(questions, (QStringList{u"old.MVX は既に存在します。\n上書きしますか？"_s,
-                                      u"old.MVX は既に存在します。\n上書きしますか？"_s}));
+    EXPECT_EQ(questions,
+              (QStringList{u"old.MVX は既に存在します。\n上書きしますか？"_s,
+                           u"old.MVX は既に存在します。\n上書きしますか？"_s}));
     ASSERT_TRUE(choice);
     EXPECT_EQ(QFileInfo(choice->path).fileName(), u"old.MVX");
     EXPECT_EQ(choice->filterIndex, 1);

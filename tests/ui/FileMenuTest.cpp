@@ -2,11 +2,11 @@
 // save and save as, seen in the caption, the menu items, the grid and the message boxes.
 #include "ModalBoxes.h"
 #include "TestFiles.h"
-#include "state/App.h"
 #include "core/Cells.h"
-#include "sheet/SheetOps.h"
-#include "files/WorksheetWriter.h"
 #include "fakes/FakePlatform.h"
+#include "files/WorksheetWriter.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 #include "ui/window/TF.h"
 
 #include <QFile>
@@ -39,7 +39,10 @@ protected:
     }
 
     void trigger(ui::CommandId id) { window.menuAction(id)->trigger(); }
-    QAction* recent(int n) { return window.menuAction(ui::CommandId(int(ui::CommandId::Recent0) + n)); }
+    QAction* recent(int n)
+    {
+        return window.menuAction(ui::CommandId(int(ui::CommandId::Recent0) + n));
+    }
     /// The captions of the visible recent-file items, and whether the separator shows.
     QStringList recentItems()
     {
@@ -49,10 +52,7 @@ protected:
                 items.append(recent(n)->text());
         return items;
     }
-    bool separatorShown()
-    {
-        return window.findChild<QAction*>(u"mnuFilesSep"_s)->isVisible();
-    }
+    bool separatorShown() { return window.findChild<QAction*>(u"mnuFilesSep"_s)->isVisible(); }
     QString cell(int c, int r)
     {
         QAbstractItemModel* model = window.grid()->model();
@@ -129,8 +129,9 @@ TEST_F(FileMenuTest, AFileThatCannotBeWrittenOpensReadOnlyAndRefusesPlainSave)
     auto box = answerNextBox(u"Cancel"_s);
     trigger(ui::CommandId::Open);
     ASSERT_TRUE(box->seen);
-    const QString question = a + u" は書き込めません。\n（アクセス権、読み取り専用、使用中 など）\n"
-                                 u"読み取り専用で開きますか？"_s;
+    const QString question = a
+        + u" は書き込めません。\n（アクセス権、読み取り専用、使用中 など）\n"
+          u"読み取り専用で開きますか？"_s;
     EXPECT_EQ(box->text, question);
     EXPECT_TRUE(box->buttons.contains(u"Help"_s)) << box->buttons.join(u',').toStdString();
     EXPECT_TRUE(window.app().sheet.FileName.isEmpty());

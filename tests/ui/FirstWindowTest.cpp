@@ -1,5 +1,5 @@
-#include "state/App.h"
 #include "fakes/FakePlatform.h"
+#include "state/App.h"
 #include "ui/window/TF.h"
 
 #include <QAbstractItemModel>

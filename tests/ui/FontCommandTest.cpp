@@ -1,9 +1,9 @@
-#include "state/App.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
-#include "fakes/FakePlatform.h"
-#include "platform/qt/QtTextMeasure.h"
 #include "commands/FontCommand.h"
+#include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
+#include "platform/qt/QtTextMeasure.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "platform/qt/QtPrinter.h"
 #include "ui/chart/ChartBuilder.h"
 #include "ui/chart/PieItem.h"
-#include "ui/widgets/SpinEdit.h"
 #include "ui/chart/TfGp.h"
 #include "ui/dialogs/TfGset.h"
+#include "ui/widgets/SpinEdit.h"
 
 #include <QAbstractBarSeries>
 #include <QBarSet>

@@ -1,11 +1,11 @@
 // What the grid paints: ruled lines of every style and colour, page-break marks, the grid's
 // own separator lines, and the three drawing styles.
-#include "sheet/Display.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "print/Lines.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
 #include "ui/window/TF.h"
 
 #include <QDir>
@@ -50,7 +50,8 @@ protected:
     /// The cell's rectangle inside the viewport, without its separator pixels.
     QRect cell(int c, int r)
     {
-        const QRect section = window->grid()->visualRect(window->grid()->model()->index(r - 1, c - 1));
+        const QRect section =
+            window->grid()->visualRect(window->grid()->model()->index(r - 1, c - 1));
         return section.adjusted(0, 0, -1, -1);
     }
     QImage grab() { return window->grid()->viewport()->grab().toImage(); }
@@ -177,7 +178,7 @@ TEST_F(GridPaintTest, SheetWithLinesOfSeveralStylesAndColours)
     App& app = window->app();
     for (int c = 2; c <= 8; ++c)
         for (int r = 2; r <= 9; ++r) {
-            const int style = c - 1;     // 1..7 across
+            const int style = c - 1; // 1..7 across
             const int colour = (r * 3) % 16;
             setLine(4, c, r, style * 16 + colour);
             setLine(1, c, r, style * 16 + colour);

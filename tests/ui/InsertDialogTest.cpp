@@ -110,8 +110,8 @@ TEST_F(InsertDialogTest, DeleteRefusesTooManyAndStaysOpenUntilTheCountFits)
     EXPECT_TRUE(v.deleteGroup);
     EXPECT_EQ(v.count, 1);
     // Rows 5..20 may go on a 20-row sheet: 16.
-    EXPECT_EQ(warnings, (QStringList{u"指定可能な最大値は16 です."_s,
-                                     u"列で指定可能な最大値は 25 です."_s}));
+    EXPECT_EQ(warnings,
+              (QStringList{u"指定可能な最大値は16 です."_s, u"列で指定可能な最大値は 25 です."_s}));
     EXPECT_TRUE(openAfterWarning);
     EXPECT_EQ(sheet().SheetRows, 4);
     EXPECT_EQ(panel(1), u"削除処理終了.");

@@ -2,9 +2,9 @@
 // what they show, what they keep, and what OK leaves on the sheet and its page settings.
 #include "DialogWindowFixture.h"
 #include "ui/dialogs/HeaderFontDialog.h"
-#include "ui/widgets/SpinEdit.h"
 #include "ui/dialogs/TfLay.h"
 #include "ui/dialogs/TfLine.h"
+#include "ui/widgets/SpinEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,13 +38,13 @@ TEST_F(LineDialogsTest, RuledLinesDialogShowsTheRangeAndSetsTheChosenLines)
             focus = d->focusWidget() ? d->focusWidget()->objectName() : QString();
             gridShown = d->chkGrid->isChecked();
             style = d->optStyle->checkedId();
-            d->chkSide[0]->click();               // 外枠
-            d->optStyle->button(2)->click();      // &3
-            d->optColor->button(9)->click();      // red
+            d->chkSide[0]->click();          // 外枠
+            d->optStyle->button(2)->click(); // &3
+            d->optColor->button(9)->click(); // red
             const QImage sample = d->pStyle->grab().toImage();
-            sampleFirst = sample.pixelColor(30, 22);      // style 1, thin
+            sampleFirst = sample.pixelColor(30, 22);          // style 1, thin
             sampleThird = sample.pixelColor(30, 22 + 50 + 1); // style 3 is 3 pixels wide
-            d->chkGrid->click();                  // the grid's own lines off
+            d->chkGrid->click();                              // the grid's own lines off
             d->OKBtn->click();
         })});
     EXPECT_EQ(caption, u"B2 ～ D4の罫線");
@@ -175,7 +175,8 @@ TEST_F(LineDialogsTest, TheFontButtonChangesTheFontOfTheBoxLastFocused)
              selectedAtStart = d->selectedHeaderBox();
              // No box chosen yet: nothing opens (a font dialog would be closed and noted).
              QTimer::singleShot(0, [&] {
-                 if (auto* f = dynamic_cast<ui::HeaderFontDialog*>(QApplication::activeModalWidget())) {
+                 if (auto* f =
+                         dynamic_cast<ui::HeaderFontDialog*>(QApplication::activeModalWidget())) {
                      fontDialogWithoutBox = true;
                      f->reject();
                  }

@@ -1,10 +1,10 @@
 // Start-up, activation, closing, wheel scrolling, the current cell and the status bar.
 #include "ModalBoxes.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
+#include "fakes/FakePlatform.h"
+#include "sheet/Busy.h"
 #include "sheet/Display.h"
 #include "sheet/SheetOps.h"
-#include "fakes/FakePlatform.h"
 #include "ui/grid/EditorLine.h"
 #include "ui/window/Startup.h"
 #include "ui/window/TF.h"
@@ -96,14 +96,14 @@ TEST_F(MainWindowTest, SecondArgumentMovesTheCurrentCellOnlyInsideTheGrid)
         int col;
         int row;
     };
-    const Case cases[] = {{"B12", 2, 12}, {"Z20", 26, 20}, {"A0", 1, 1},
-                          {"B99999", 1, 1}, {"B21", 1, 1}, {"b3", 2, 3}};
+    const Case cases[] = {{"B12", 2, 12},   {"Z20", 26, 20}, {"A0", 1, 1},
+                          {"B99999", 1, 1}, {"B21", 1, 1},   {"b3", 2, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
         ui::StartupOptions options;
         // A file that cannot be opened leaves the fresh sheet of 20 rows.
-        options.arguments = QStringList{dir.filePath(QStringLiteral("missing.mvx")),
-                                        QString::fromLatin1(c.cell)};
+        options.arguments =
+            QStringList{dir.filePath(QStringLiteral("missing.mvx")), QString::fromLatin1(c.cell)};
         auto window = makeWindow(options);
         window->FormActivate();
         AutoAnswerBoxes boxes; // whatever the file's opening has to say

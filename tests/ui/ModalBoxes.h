@@ -6,8 +6,8 @@
 #include "Waiting.h"
 
 #include <QAbstractButton>
-#include <QDeadlineTimer>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,8 +25,7 @@ struct SeenBox {
 
 /// Calls act once with the next modal widget of type W; gives up after the suite's wait
 /// limit, so a test fails instead of hanging.
-template <typename W>
-void onNextModal(std::function<void(W*)> act)
+template <typename W> void onNextModal(std::function<void(W*)> act)
 {
     auto* timer = new QTimer;
     const QDeadlineTimer deadline(testwait::LimitMs);

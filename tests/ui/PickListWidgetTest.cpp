@@ -55,9 +55,9 @@ TEST_F(PickListWidgetTest, AltDownListsTheColumnsTextsAndEnterEntersTheChoice)
     key(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(app().InputMode, 2);
     EXPECT_TRUE(list()->isVisible());
-    EXPECT_EQ(shownItems(), (QStringList{u"Apple"_s, u"banana"_s, u"date"_s, u"fig"_s,
-                                         u"kiwi"_s, u"lime"_s, u"pear"_s, u"plum"_s,
-                                         u"yuzu"_s, u"梨"_s}));
+    EXPECT_EQ(shownItems(),
+              (QStringList{u"Apple"_s, u"banana"_s, u"date"_s, u"fig"_s, u"kiwi"_s, u"lime"_s,
+                           u"pear"_s, u"plum"_s, u"yuzu"_s, u"梨"_s}));
     QLabel* label = window->modeLabel();
     EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(label->text(), u"リストから選択");

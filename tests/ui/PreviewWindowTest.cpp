@@ -6,9 +6,9 @@
 // (100, 100); texts are 8 pixels high per point, so a grid font of 10 points prints rows
 // 82 pixels apart and, without margins, 83 rows a page.
 #include "DialogWindowFixture.h"
-#include "ui/widgets/SpinEdit.h"
 #include "ui/dialogs/TfLay.h"
 #include "ui/print/TfPviw.h"
+#include "ui/widgets/SpinEdit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -68,9 +68,10 @@ TEST_F(PreviewWindowTest, PageButtonsMoveWithinThePagesOnly)
         d->btnHelp->click();
         escape(d);
     });
-    EXPECT_EQ(statuses, QStringList({u"1/2 ページ: A1～B10"_s, u"1/2 ページ: A1～B10"_s,
-                                     u"2/2 ページ: A11～B15"_s, u"2/2 ページ: A11～B15"_s,
-                                     u"1/2 ページ: A1～B10"_s, u"2/2 ページ: A11～B15"_s}));
+    EXPECT_EQ(statuses,
+              QStringList({u"1/2 ページ: A1～B10"_s, u"1/2 ページ: A1～B10"_s,
+                           u"2/2 ページ: A11～B15"_s, u"2/2 ページ: A11～B15"_s,
+                           u"1/2 ページ: A1～B10"_s, u"2/2 ページ: A11～B15"_s}));
     EXPECT_EQ(first, firstAgain);
     EXPECT_NE(first, second);
     EXPECT_EQ(shown, window->geometry());
@@ -98,7 +99,8 @@ TEST_F(PreviewWindowTest, OneToOneWithScrollBarsStaysForTheNextOpening)
         vMax = d->sbV->maximum();
         hMax = d->sbH->maximum();
         expectedBars = QSize(4960 - (d->plPv->width() / 4) * 3, 7016 - (d->plPv->height() / 4) * 3);
-        steps = {d->sbV->pageStep(), d->sbH->pageStep(), d->sbV->singleStep(), d->sbH->singleStep()};
+        steps = {d->sbV->pageStep(), d->sbH->pageStep(), d->sbV->singleStep(),
+                 d->sbH->singleStep()};
         d->sbV->setValue(500);
         d->sbH->setValue(30);
         scrolled = d->P->pos();
@@ -150,7 +152,7 @@ TEST_F(PreviewWindowTest, ThePaperIsFittedIntoThePanelAndCentred)
         QRect box;
     };
     const Case cases[] = {
-        {{700, 500}, {173, 0, 353, 500}},   // 7016 / 500 = 14.032
+        {{700, 500}, {173, 0, 353, 500}},    // 7016 / 500 = 14.032
         {{1000, 1000}, {147, 0, 706, 1000}}, // 7.016
         {{496, 1000}, {0, 149, 496, 701}},   // 4960 / 496 = 10 beats 7016 / 1000
     };
@@ -171,7 +173,8 @@ TEST_F(PreviewWindowTest, ThePaperIsFittedIntoThePanelAndCentred)
     });
     ASSERT_EQ(boxes.size(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(boxes[i], cases[i].box) << cases[i].panel.width() << 'x' << cases[i].panel.height();
+        EXPECT_EQ(boxes[i], cases[i].box)
+            << cases[i].panel.width() << 'x' << cases[i].panel.height();
     EXPECT_FLOAT_EQ(firstScale, 14.032f);
     // The grid's rows, 82 printer pixels apart, are drawn at 82 k / 14.032 truncated:
     // 5.84, 11.69 and 17.53 land on 5, 11 and 17.

@@ -1,14 +1,14 @@
 // Print jobs of the real printer: pages printed into a PDF file, looked at through poppler's
 // pdftoppm and pdftotext (what lies inside each column), and where a finished or stopped
 // job goes, into a PDF file or to a print queue.
-#include "state/App.h"
-#include "sheet/Display.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "print/PrintEngine.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QDir>
 #include <QFile>

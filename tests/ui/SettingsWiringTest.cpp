@@ -1,9 +1,9 @@
 // The main window reads the user settings when it is made and writes them when it closes:
 // geometry, grid font, toolbar, wheel, design and the recent-file menu.
 #include "ModalBoxes.h"
-#include "state/App.h"
 #include "fakes/FakePlatform.h"
 #include "platform/qt/QtSettingsStore.h"
+#include "state/App.h"
 #include "ui/window/Startup.h"
 #include "ui/window/TF.h"
 
@@ -154,8 +154,7 @@ TEST_F(SettingsWiringTest, RecentFilesComeBackThroughTheIniFile)
     services.settings = &settings;
     App app{services};
     ui::TF window(app);
-    EXPECT_EQ(recentItems(window),
-              (QStringList{u"&0 /d/second.csv"_s, u"&1 /d/first.mvx"_s}));
+    EXPECT_EQ(recentItems(window), (QStringList{u"&0 /d/second.csv"_s, u"&1 /d/first.mvx"_s}));
     EXPECT_EQ(window.app().sheet.SearchHistory, (QStringList{u"東京 本社"_s, u"x"_s}));
 }
 

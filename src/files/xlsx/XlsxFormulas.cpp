@@ -712,17 +712,12 @@ int precedence(Node::Kind kind, Dialect dialect)
 {
     switch (kind) {
     case Node::Add:
-    case Node::Sub:
-        return 1;
+    case Node::Sub: return 1;
     case Node::Mul:
-    case Node::Div:
-        return 2;
-    case Node::Neg:
-        return dialect == Dialect::Mavix ? 3 : 4;
-    case Node::Pow:
-        return dialect == Dialect::Mavix ? 4 : 3;
-    default:
-        return 5;
+    case Node::Div: return 2;
+    case Node::Neg: return dialect == Dialect::Mavix ? 3 : 4;
+    case Node::Pow: return dialect == Dialect::Mavix ? 4 : 3;
+    default: return 5;
     }
 }
 
@@ -752,13 +747,10 @@ QString written(const Node& n, Dialect dialect)
 {
     const int prec = precedence(n.kind, dialect);
     switch (n.kind) {
-    case Node::Number:
-        return numberText(n.number);
-    case Node::Text:
-        return quoted(n.text);
+    case Node::Number: return numberText(n.number);
+    case Node::Text: return quoted(n.text);
     case Node::CellRef:
-    case Node::Range:
-        return rangeText(n);
+    case Node::Range: return rangeText(n);
     case Node::Func: {
         QStringList args;
         for (const Node& kid : n.kids)
@@ -905,17 +897,14 @@ public:
     std::optional<Node> convert(const Node& n)
     {
         switch (n.kind) {
-        case Node::Number:
-            return n;
+        case Node::Number: return n;
         case Node::CellRef:
             if (!inSheet(n.a) || (m_isText && m_isText(n.a.col, n.a.row)))
                 return std::nullopt;
             return n;
         case Node::Text:
-        case Node::Range:
-            return std::nullopt;
-        case Node::Func:
-            return function(n);
+        case Node::Range: return std::nullopt;
+        case Node::Func: return function(n);
         case Node::Sub:
             if (std::optional<Node> mod = modulo(n))
                 return mod;
@@ -1104,8 +1093,7 @@ public:
                 return std::nullopt;
             return moved;
         }
-        case Node::Func:
-            return function(n);
+        case Node::Func: return function(n);
         default: {
             Node out = n;
             for (Node& kid : out.kids) {

@@ -59,34 +59,16 @@ std::array<HeaderBox, 3> ParseHeaderFooter(QStringView codes, const QString& she
             section = code == u'L' ? 0 : code == u'C' ? 1 : 2;
             state = HeaderBox{};
             break;
-        case u'P':
-            put(QStringLiteral("&P"));
-            break;
-        case u'D':
-            put(QStringLiteral("&D"));
-            break;
-        case u'T':
-            put(QStringLiteral("&T"));
-            break;
-        case u'F':
-            put(QStringLiteral("&F"));
-            break;
-        case u'A':
-            put(literal(sheetName));
-            break;
-        case u'&':
-            put(QStringLiteral("&&"));
-            break;
-        case u'B':
-            state.bold = !state.bold;
-            break;
-        case u'I':
-            state.italic = !state.italic;
-            break;
+        case u'P': put(QStringLiteral("&P")); break;
+        case u'D': put(QStringLiteral("&D")); break;
+        case u'T': put(QStringLiteral("&T")); break;
+        case u'F': put(QStringLiteral("&F")); break;
+        case u'A': put(literal(sheetName)); break;
+        case u'&': put(QStringLiteral("&&")); break;
+        case u'B': state.bold = !state.bold; break;
+        case u'I': state.italic = !state.italic; break;
         case u'U':
-        case u'E':
-            state.underline = !state.underline;
-            break;
+        case u'E': state.underline = !state.underline; break;
         case u'"': {
             const qsizetype end = codes.indexOf(u'"', i + 1);
             const QStringView spec = codes.mid(i + 1, end < 0 ? -1 : end - i - 1);

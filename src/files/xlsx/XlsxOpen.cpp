@@ -1,11 +1,7 @@
 #include "files/xlsx/XlsxOpen.h"
 
 #include "calc/Recalc.h"
-#include "state/App.h"
-#include "sheet/Busy.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
-#include "sheet/SheetOps.h"
 #include "edit/Undo.h"
 #include "files/Access.h"
 #include "files/FileCommands.h"
@@ -15,6 +11,10 @@
 #include "platform/Window.h"
 #include "print/PrintArea.h"
 #include "settings/RecentFiles.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QFileInfo>
 
@@ -202,7 +202,7 @@ bool OpenWorkbook(App& app, const QString& path, QString* notes)
     ApplyWorkbook(app, im);
 
     sheet::ShowStatus(app,
-                     QString::number(sheet.LastRow) + QStringLiteral("行読み込み完了．計算中..."));
+                      QString::number(sheet.LastRow) + QStringLiteral("行読み込み完了．計算中..."));
     app.window().processEvents();
     sheet.FileName = path;
     for (int c = 1; c <= core::MaxCols; ++c)
@@ -223,8 +223,8 @@ bool OpenWorkbook(App& app, const QString& path, QString* notes)
     sheet::ShowCellName(app);
     const QString note = WorkbookNotes(im);
     sheet::ShowStatus(app,
-                     QStringLiteral("Excelブック読み込み終了.")
-                         + (note.isEmpty() ? QString() : u' ' + note));
+                      QStringLiteral("Excelブック読み込み終了.")
+                          + (note.isEmpty() ? QString() : u' ' + note));
     UpdateTitle(app);
     busy.end();
     warnLeftOut(app, path, im);

@@ -1062,8 +1062,8 @@ public:
     {
         const auto part = find(name);
         if (part == m_parts.end()) {
-            problem.detail = QStringLiteral("ブックに必要な部分 ") + name
-                             + QStringLiteral(" がありません．");
+            problem.detail =
+                QStringLiteral("ブックに必要な部分 ") + name + QStringLiteral(" がありません．");
             return false;
         }
         if (part->second.size() > maxBytes) {

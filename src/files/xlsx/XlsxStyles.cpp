@@ -115,56 +115,44 @@ NumberStyle ofKind(NumberStyle::Kind kind, bool seconds = false)
 std::optional<NumberStyle> builtIn(int id)
 {
     switch (id) {
-    case 0:
-        return NumberStyle{};
-    case 1:
-        return fixed(0, false);
-    case 2:
-        return fixed(2, false);
+    case 0: return NumberStyle{};
+    case 1: return fixed(0, false);
+    case 2: return fixed(2, false);
     case 3:
     case 37:
     case 38:
-    case 41:
-        return fixed(0, true);
+    case 41: return fixed(0, true);
     case 4:
     case 39:
     case 40:
-    case 43:
-        return fixed(2, true);
+    case 43: return fixed(2, true);
     // Currency in a Japanese locale: the Yen sign.
     case 5:
     case 6:
-    case 42:
-        return fixed(0, true, true);
+    case 42: return fixed(0, true, true);
     case 7:
     case 8:
-    case 44:
-        return fixed(2, true, true);
+    case 44: return fixed(2, true, true);
     case 9:
     case 10:
     case 11:
     case 12:
     case 13:
     case 48:
-    case 49:
-        return ofKind(NumberStyle::Other);
+    case 49: return ofKind(NumberStyle::Other);
     case 18:
-    case 20:
-        return ofKind(NumberStyle::Time);
+    case 20: return ofKind(NumberStyle::Time);
     case 19:
     case 21:
     case 45:
-    case 47:
-        return ofKind(NumberStyle::Time, true);
+    case 47: return ofKind(NumberStyle::Time, true);
     case 46: {
         NumberStyle s = ofKind(NumberStyle::Time, true);
         s.elapsed = true;
         return s;
     }
-    case 22:
-        return ofKind(NumberStyle::DateTime);
-    default:
-        break;
+    case 22: return ofKind(NumberStyle::DateTime);
+    default: break;
     }
     if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
         return ofKind(NumberStyle::Date);

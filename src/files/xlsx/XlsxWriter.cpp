@@ -2,9 +2,7 @@
 
 #include "calc/Evaluator.h"
 #include "calc/RecalcSteps.h"
-#include "state/App.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
 #include "files/TextFile.h"
 #include "files/xlsx/XlsxFormulas.h"
 #include "files/xlsx/XlsxHeaders.h"
@@ -14,6 +12,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
 #include "print/Lines.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 #include <QCollator>
 #include <QFile>
@@ -38,16 +38,11 @@ const char* const SheetName = "Sheet1";
 const char* errorValue(int code)
 {
     switch (code) {
-    case calc::errDivision:
-        return "#DIV/0!";
-    case calc::errRange:
-        return "#REF!";
-    case calc::errComplex:
-        return "#VALUE!";
-    case calc::errNumber:
-        return "#NUM!";
-    default:
-        return "#NAME?";
+    case calc::errDivision: return "#DIV/0!";
+    case calc::errRange: return "#REF!";
+    case calc::errComplex: return "#VALUE!";
+    case calc::errNumber: return "#NUM!";
+    default: return "#NAME?";
     }
 }
 
@@ -364,8 +359,9 @@ private:
             worksheet_set_start_page(m_ws, uint16_t(std::min(first, 10000)));
         // The library only adds grid lines to those it shows by default.
         worksheet_gridlines(m_ws, LXW_HIDE_ALL_GRIDLINES);
-        worksheet_gridlines(m_ws, (m_app.lineDialog.chkGrid ? LXW_SHOW_SCREEN_GRIDLINES : 0)
-                                      | (page.chkGrid ? LXW_SHOW_PRINT_GRIDLINES : 0));
+        worksheet_gridlines(m_ws,
+                            (m_app.lineDialog.chkGrid ? LXW_SHOW_SCREEN_GRIDLINES : 0)
+                                | (page.chkGrid ? LXW_SHOW_PRINT_GRIDLINES : 0));
         const core::CellBlock& area = m_sheet.PrintArea;
         if (!area.isEmpty()) {
             const int left = std::max(area.left, m_c1);
@@ -423,36 +419,23 @@ private:
         static constexpr std::uint8_t bars[] = {LXW_CHART_COLUMN, LXW_CHART_COLUMN,
                                                 LXW_CHART_COLUMN_STACKED,
                                                 LXW_CHART_COLUMN_STACKED_PERCENT};
-        static constexpr std::uint8_t sideways[] = {LXW_CHART_BAR, LXW_CHART_BAR,
-                                                    LXW_CHART_BAR_STACKED,
-                                                    LXW_CHART_BAR_STACKED_PERCENT};
+        static constexpr std::uint8_t sideways[] = {
+            LXW_CHART_BAR, LXW_CHART_BAR, LXW_CHART_BAR_STACKED, LXW_CHART_BAR_STACKED_PERCENT};
         const int layout = std::clamp(settings.rbBar, 0, 3);
         std::uint8_t type = LXW_CHART_LINE;
         switch (model.kind) {
-        case graph::ChartKind::Line:
-            type = LXW_CHART_LINE;
-            break;
-        case graph::ChartKind::Scatter:
-            type = LXW_CHART_SCATTER;
-            break;
-        case graph::ChartKind::Bar:
-            type = bars[layout];
-            break;
-        case graph::ChartKind::Pie:
-            type = LXW_CHART_PIE;
-            break;
-        case graph::ChartKind::Area:
-            type = LXW_CHART_AREA;
-            break;
-        case graph::ChartKind::HorizontalBar:
-            type = sideways[layout];
-            break;
+        case graph::ChartKind::Line: type = LXW_CHART_LINE; break;
+        case graph::ChartKind::Scatter: type = LXW_CHART_SCATTER; break;
+        case graph::ChartKind::Bar: type = bars[layout]; break;
+        case graph::ChartKind::Pie: type = LXW_CHART_PIE; break;
+        case graph::ChartKind::Area: type = LXW_CHART_AREA; break;
+        case graph::ChartKind::HorizontalBar: type = sideways[layout]; break;
         }
         lxw_chart* chart = workbook_add_chart(m_book, type);
         const int labels = settings.cbXclm >= 1 && settings.cbXclm <= core::MaxCols
-                                   && settings.cbXclm >= m_c1 && settings.cbXclm <= m_c2
-                               ? settings.cbXclm
-                               : 0;
+                && settings.cbXclm >= m_c1 && settings.cbXclm <= m_c2
+            ? settings.cbXclm
+            : 0;
         const QByteArray categories = labels > 0 ? range(labels, r1, r2) : QByteArray();
         const QString letters =
             model.kind == graph::ChartKind::Pie ? settings.edClms.left(1) : settings.edClms;
@@ -461,7 +444,8 @@ private:
             lxw_chart_series* series = chart_add_series(
                 chart, labels > 0 ? categories.constData() : nullptr, range(c, r1, r2).constData());
             if (std::size_t(i) < model.series.size())
-                chart_series_set_name(series, model.series[std::size_t(i)].title.toUtf8().constData());
+                chart_series_set_name(series,
+                                      model.series[std::size_t(i)].title.toUtf8().constData());
             if (model.kind == graph::ChartKind::Line)
                 chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
             if (model.marks) {

@@ -34,14 +34,10 @@ QString problemOfError(int code)
     switch (code) {
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD:
-    case ZIP_ER_ENCRNOTSUPP:
-        return encrypted();
-    case ZIP_ER_COMPNOTSUPP:
-        return QStringLiteral("ZIPの圧縮方式に対応していません．");
-    case ZIP_ER_MEMORY:
-        return QStringLiteral("メモリーが足りません．");
-    default:
-        return damaged();
+    case ZIP_ER_ENCRNOTSUPP: return encrypted();
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("ZIPの圧縮方式に対応していません．");
+    case ZIP_ER_MEMORY: return QStringLiteral("メモリーが足りません．");
+    default: return damaged();
     }
 }
 

@@ -43,8 +43,7 @@ public:
     virtual bool stream(const QString& name, std::int64_t maxBytes,
                         const std::function<bool(QByteArrayView)>& sink, ZipProblem& problem) = 0;
     /// The part's bytes, at most maxBytes of them; nullopt and the problem otherwise.
-    std::optional<QByteArray> read(const QString& name, std::int64_t maxBytes,
-                                   ZipProblem& problem);
+    std::optional<QByteArray> read(const QString& name, std::int64_t maxBytes, ZipProblem& problem);
 };
 
 class ZipArchive : public WorkbookParts {

@@ -140,8 +140,8 @@ struct NullPlatform {
     NullDesktop desktop;
     Services services(TextMeasure* measure)
     {
-        return Services{&dialogs, &window,   measure,      &clipboard, &fileHold, &settings,
-                        &help,    &shell,    &fileDialogs, &printer,   &desktop};
+        return Services{&dialogs, &window, measure,      &clipboard, &fileHold, &settings,
+                        &help,    &shell,  &fileDialogs, &printer,   &desktop};
     }
 };
 

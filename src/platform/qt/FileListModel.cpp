@@ -51,14 +51,10 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     if (info.filePath().isEmpty())
         return QIdentityProxyModel::data(index, role);
     switch (index.column()) {
-    case SizeColumn:
-        return info.isDir() ? QString() : FileSizeText(info.size());
-    case TypeColumn:
-        return FileTypeText(info);
-    case DateColumn:
-        return info.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
-    default:
-        return QIdentityProxyModel::data(index, role);
+    case SizeColumn: return info.isDir() ? QString() : FileSizeText(info.size());
+    case TypeColumn: return FileTypeText(info);
+    case DateColumn: return info.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    default: return QIdentityProxyModel::data(index, role);
     }
 }
 

@@ -48,7 +48,7 @@ bool lockedByOthers(const PosixFileHold::LockCall& lockCall, int fd)
 /// without truncation, and no other holder.
 bool existingFileWritable(const PosixFileHold::LockCall& lockCall, const QByteArray& name)
 {
-    struct stat st{};
+    struct stat st {};
     if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
@@ -64,7 +64,7 @@ bool existingFileWritable(const PosixFileHold::LockCall& lockCall, const QByteAr
 bool folderTakesNewFiles(const QString& path)
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    struct stat st{};
+    struct stat st {};
     if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     return ::access(folder.constData(), W_OK | X_OK) == 0;
@@ -93,7 +93,7 @@ bool PosixFileHold::tryAccess(const QString& path, bool forWrite)
     if (path.isEmpty())
         return false;
     const QByteArray name = QFile::encodeName(path);
-    struct stat st{};
+    struct stat st {};
     const bool exists = ::lstat(name.constData(), &st) == 0;
     if (!forWrite)
         return exists && existingFileWritable(m_lockCall, name);
@@ -109,7 +109,7 @@ HoldResult PosixFileHold::hold(const QString& path)
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return HoldResult::NotHeld;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return HoldResult::NotHeld;

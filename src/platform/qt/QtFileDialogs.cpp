@@ -74,8 +74,8 @@ public:
 
         m_encoding = new QComboBox(this);
         m_encoding->setObjectName(QStringLiteral("cbEncoding"));
-        m_encoding->addItems({QString::fromUtf16(EncodingUnicode),
-                              QString::fromUtf16(EncodingAnsi)});
+        m_encoding->addItems(
+            {QString::fromUtf16(EncodingUnicode), QString::fromUtf16(EncodingAnsi)});
         auto* label = new QLabel(QStringLiteral("エンコード(&E):"), this);
         label->setObjectName(QStringLiteral("lbEncoding"));
         label->setBuddy(m_encoding);
@@ -88,10 +88,7 @@ public:
 
     QComboBox* encoding() const { return m_encoding; }
 
-    int filterIndex() const
-    {
-        return int(nameFilters().indexOf(selectedNameFilter())) + 1;
-    }
+    int filterIndex() const { return int(nameFilters().indexOf(selectedNameFilter())) + 1; }
 
     /// The path a save of the chosen name and type writes.
     std::function<QString(const QString&, int)> targetOf;
@@ -118,8 +115,8 @@ protected:
         const QString text = exists
             ? info.fileName() + QStringLiteral(" は既に存在します。\n上書きしますか？")
             : info.fileName() + QStringLiteral(" は存在しません。\nファイルを作成しますか？");
-        QMessageBox box(exists ? QMessageBox::Warning : QMessageBox::Question, windowTitle(),
-                        text, QMessageBox::Yes | QMessageBox::No, this);
+        QMessageBox box(exists ? QMessageBox::Warning : QMessageBox::Question, windowTitle(), text,
+                        QMessageBox::Yes | QMessageBox::No, this);
         box.setObjectName(QStringLiteral("SaveQuestion"));
         SetDialogFlags(box);
         box.setTextFormat(Qt::PlainText);

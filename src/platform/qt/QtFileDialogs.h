@@ -24,8 +24,9 @@ constexpr int SaveHelpContext = 18;
 /// without an extension). Qt's dialog matches them ignoring letter case.
 QStringList QtNameFilters(QStringView filter);
 
-/// OpenDlg, SaveDlg and the graph window's dgSave as Qt's own (non-native) file dialogs. Each dialog is made once and
-/// keeps its folder, filter and encoding between uses, as the program's dialogs do.
+/// OpenDlg, SaveDlg and the graph window's dgSave as Qt's own (non-native) file dialogs. Each
+/// dialog is made once and keeps its folder, filter and encoding between uses, as the program's
+/// dialogs do.
 class QtFileDialogs : public FileDialogs {
 public:
     explicit QtFileDialogs(Help& help);

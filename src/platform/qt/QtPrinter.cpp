@@ -40,9 +40,7 @@ SpoolJob queueJob(QPrinter& printer, const QString& title)
                                                 : QStringLiteral("collate=false"));
     const bool portrait = layout.orientation() == QPageLayout::Portrait;
     switch (printer.duplex()) {
-    case QPrinter::DuplexNone:
-        job.options << QStringLiteral("sides=one-sided");
-        break;
+    case QPrinter::DuplexNone: job.options << QStringLiteral("sides=one-sided"); break;
     case QPrinter::DuplexAuto:
         job.options << (portrait ? QStringLiteral("sides=two-sided-long-edge")
                                  : QStringLiteral("sides=two-sided-short-edge"));
@@ -204,8 +202,8 @@ bool SubmitWithLp(const SpoolJob& job, QString* error)
     const bool ok = finished && lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
     if (!ok && error) {
         *error = lp.error() == QProcess::FailedToStart ? lp.errorString()
-                 : finished ? QString::fromLocal8Bit(lp.readAll()).trimmed()
-                            : QStringLiteral("lp: no answer from the print server");
+            : finished ? QString::fromLocal8Bit(lp.readAll()).trimmed()
+                       : QStringLiteral("lp: no answer from the print server");
     }
     return ok;
 }

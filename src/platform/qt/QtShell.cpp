@@ -94,8 +94,9 @@ bool WorksheetsOpenWithMavix()
     if (xdgMime.isEmpty())
         return false;
     QProcess query;
-    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
-                          QStringLiteral("application/x-mavix")});
+    query.start(xdgMime,
+                {QStringLiteral("query"), QStringLiteral("default"),
+                 QStringLiteral("application/x-mavix")});
     if (!query.waitForFinished(3000))
         return false;
     return QString::fromUtf8(query.readAllStandardOutput()).contains(u"mavix", Qt::CaseInsensitive);

@@ -191,16 +191,10 @@ GraphChart::GraphChart(const ChartModel& model)
     switch (model.kind) {
     case ChartKind::Line:
     case ChartKind::Scatter:
-    case ChartKind::Area:
-        addXySeries();
-        break;
+    case ChartKind::Area: addXySeries(); break;
     case ChartKind::Bar:
-    case ChartKind::HorizontalBar:
-        addBarSeries();
-        break;
-    case ChartKind::Pie:
-        addPieSeries();
-        break;
+    case ChartKind::HorizontalBar: addBarSeries(); break;
+    case ChartKind::Pie: addPieSeries(); break;
     }
     connect(this, &QGraphicsWidget::geometryChanged, this, &GraphChart::placeFoot);
 }

@@ -1,12 +1,12 @@
 #include "ui/chart/TfGp.h"
 
-#include "state/App.h"
-#include "platform/FileDialogs.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/Window.h"
 #include "platform/qt/DialogFlags.h"
 #include "platform/qt/QtPrinter.h"
 #include "print/PrintEngine.h"
+#include "state/App.h"
 #include "ui/chart/ChartBuilder.h"
 
 #include <QChartView>
@@ -172,9 +172,8 @@ void TfGp::btPrtClick()
 
 void TfGp::btSaveClick()
 {
-    const std::optional<QString> path =
-        m_app.fileDialogs().savePicture(graph::BitmapFileName(m_app.sheet.FileName),
-                                        QString::fromUtf16(graph::PictureFilter));
+    const std::optional<QString> path = m_app.fileDialogs().savePicture(
+        graph::BitmapFileName(m_app.sheet.FileName), QString::fromUtf16(graph::PictureFilter));
     activateWindow();
     if (!path)
         return;

@@ -67,7 +67,8 @@ void FormDialog::enterMovesOn(QWidget* field, std::function<QWidget*()> next, bo
 
 void FormDialog::enterMovesOn(QWidget* field, QWidget* next, bool escapeCancels)
 {
-    enterMovesOn(field, [next] { return next; }, escapeCancels);
+    enterMovesOn(
+        field, [next] { return next; }, escapeCancels);
 }
 
 bool FormDialog::eventFilter(QObject* watched, QEvent* event)

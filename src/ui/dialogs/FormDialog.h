@@ -25,16 +25,15 @@ public:
     QPushButton* HelpBtn = nullptr;
 
 protected:
-    FormDialog(const QString& name, const QString& caption, platform::Help& help,
-               QString helpTopic, QWidget* parent);
+    FormDialog(const QString& name, const QString& caption, platform::Help& help, QString helpTopic,
+               QWidget* parent);
 
     /// How OK closes the form: at once, or through the form's own check.
     enum class OkCloses { AtOnce, ByTheForm };
     /// Lays the controls out with the buttons beside them (Qt::Vertical, a column) or below
     /// them (Qt::Horizontal, a row); the form keeps its size. Returns the buttons' line, for
     /// a form that adds buttons of its own.
-    QBoxLayout* layOut(QLayout* controls, Qt::Orientation buttons,
-                       OkCloses ok = OkCloses::AtOnce);
+    QBoxLayout* layOut(QLayout* controls, Qt::Orientation buttons, OkCloses ok = OkCloses::AtOnce);
     /// Enter in `field` moves the focus to the control `next` names (selecting the text of
     /// a field it reaches); Esc in the field cancels the form when `escapeCancels`.
     void enterMovesOn(QWidget* field, std::function<QWidget*()> next, bool escapeCancels);

@@ -1,8 +1,8 @@
 #include "ui/dialogs/TfAdd.h"
 
+#include "platform/Dialogs.h"
 #include "state/App.h"
 #include "state/InsertDialogState.h"
-#include "platform/Dialogs.h"
 #include "ui/widgets/SpinEdit.h"
 
 #include <QGroupBox>
@@ -37,7 +37,8 @@ QGroupBox* radioGroup(const QString& title, const QString& columns, const QStrin
 TfAdd::TfAdd(App& app, QWidget* parent)
     : StateDialog(QStringLiteral("TfAdd"), QString(), app.help(), QString(), parent)
     , m_app(app)
-{    optAdd = radioGroup(QStringLiteral("挿入方向"), QStringLiteral("列の挿入(&C)"),
+{
+    optAdd = radioGroup(QStringLiteral("挿入方向"), QStringLiteral("列の挿入(&C)"),
                         QStringLiteral("行の挿入(&R)"), addChoices, this);
     optAdd->setObjectName(QStringLiteral("optAdd"));
     optDel = radioGroup(QStringLiteral("削除方向"), QStringLiteral("列の削除(&C)"),

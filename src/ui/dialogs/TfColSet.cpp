@@ -1,7 +1,7 @@
 #include "ui/dialogs/TfColSet.h"
 
-#include "state/App.h"
 #include "platform/Dialogs.h"
+#include "state/App.h"
 #include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/SpinEdit.h"
 
@@ -19,8 +19,8 @@ namespace ui {
 using tools::ColumnFormatDialogState;
 
 TfColSet::TfColSet(App& app, QWidget* parent)
-    : StateDialog(QStringLiteral("TfColSet"), QString(), app.help(),
-                  QStringLiteral("列の表示形式"), parent)
+    : StateDialog(QStringLiteral("TfColSet"), QString(), app.help(), QStringLiteral("列の表示形式"),
+                  parent)
     , m_app(app)
 {
     auto* gbWidth = new QGroupBox(QStringLiteral("桁数(列の幅) (&W)"), this);
@@ -61,8 +61,8 @@ TfColSet::TfColSet(App& app, QWidget* parent)
     enterMovesOn(txtWidth, txtPoint, true);
     enterMovesOn(txtPoint, chkComma, true);
     enterMovesOn(chkComma, chkYen, true);
-    enterMovesOn(chkYen, [this] { return optAlign->button(std::max(optAlign->index(), 0)); },
-                 true);
+    enterMovesOn(
+        chkYen, [this] { return optAlign->button(std::max(optAlign->index(), 0)); }, true);
     for (int i = 0; i < optAlign->count(); ++i)
         enterMovesOn(optAlign->button(i), OKBtn, true);
 }

@@ -1,12 +1,12 @@
 #include "ui/dialogs/TfGset.h"
 
-#include "state/App.h"
 #include "graph/Graph.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "state/App.h"
+#include "ui/chart/TfGp.h"
 #include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/SpinEdit.h"
-#include "ui/chart/TfGp.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

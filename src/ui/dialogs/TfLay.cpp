@@ -35,7 +35,8 @@ TfLay::TfLay(platform::Help& help, QWidget* parent)
     btnPrint->setAutoDefault(false);
     layOut(controls, Qt::Vertical)->insertWidget(0, btnPrint);
 
-    connect(btnPrint, &QPushButton::clicked, this, [this] { done(int(platform::LayoutAnswer::Print)); });
+    connect(btnPrint, &QPushButton::clicked, this,
+            [this] { done(int(platform::LayoutAnswer::Print)); });
     connect(btnFont, &QPushButton::clicked, this, &TfLay::btnFontClick);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { focusChanged(now); });
@@ -119,12 +120,14 @@ platform::LayoutAnswer TfLay::ask(print::PageLayout& layout, bool canPrint)
     store(layout);
     if (result == int(platform::LayoutAnswer::Print))
         return platform::LayoutAnswer::Print;
-    return result == QDialog::Accepted ? platform::LayoutAnswer::Ok : platform::LayoutAnswer::Cancel;
+    return result == QDialog::Accepted ? platform::LayoutAnswer::Ok
+                                       : platform::LayoutAnswer::Cancel;
 }
 
 void TfLay::load(const print::PageLayout& layout)
 {
-    const QString* margins[4] = {&layout.txtOfs1, &layout.txtOfs2, &layout.txtOfs3, &layout.txtOfs4};
+    const QString* margins[4] = {&layout.txtOfs1, &layout.txtOfs2, &layout.txtOfs3,
+                                 &layout.txtOfs4};
     for (int i = 0; i < 4; ++i)
         txtOfs[i]->setValue(marginValue(*margins[i]));
     txtTop->setValue(std::clamp(layout.txtTop.toInt(), 0, 10000));

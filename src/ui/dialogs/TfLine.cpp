@@ -129,8 +129,8 @@ QWidget* TfLine::makeStyles()
     optStyle = new QButtonGroup(this);
     auto* styles = new QVBoxLayout;
     for (int s = 1; s <= print::LineStyleCount; ++s) {
-        auto* button = new QRadioButton(QString::fromUtf16(print::LineStyles[std::size_t(s)].caption),
-                                        boxSel);
+        auto* button =
+            new QRadioButton(QString::fromUtf16(print::LineStyles[std::size_t(s)].caption), boxSel);
         optStyle->addButton(button, s - 1);
         styles->addWidget(button);
     }

@@ -1,10 +1,10 @@
 #include "ui/dialogs/TfRep.h"
 
-#include "state/App.h"
 #include "platform/Help.h"
 #include "platform/qt/DialogFlags.h"
-#include "tools/Replace.h"
+#include "state/App.h"
 #include "state/ReplaceDialogState.h"
+#include "tools/Replace.h"
 #include "ui/widgets/HistoryCombo.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "ui/dialogs/TfSrch.h"
 
-#include "state/App.h"
 #include "platform/Dialogs.h"
+#include "state/App.h"
 #include "ui/widgets/HistoryCombo.h"
 #include "ui/widgets/RadioGroup.h"
 

@@ -2,8 +2,8 @@
 
 #include "files/FileNames.h"
 
-#include "state/App.h"
 #include "platform/FileDialogs.h"
+#include "state/App.h"
 #include "ui/widgets/HistoryCombo.h"
 #include "ui/widgets/RadioGroup.h"
 
@@ -49,9 +49,9 @@ TfSrchFl::TfSrchFl(App& app, QWidget* parent)
     auto* text = new QVBoxLayout(gbText);
     text->addWidget(cbStr);
 
-    optCase = new RadioGroup(QStringLiteral("大小文字の区別"), 2,
-                             {QStringLiteral("区別する(&B)"), QStringLiteral("区別しない(&O)")},
-                             this);
+    optCase =
+        new RadioGroup(QStringLiteral("大小文字の区別"), 2,
+                       {QStringLiteral("区別する(&B)"), QStringLiteral("区別しない(&O)")}, this);
     optCase->setObjectName(QStringLiteral("optCase"));
 
     auto* controls = new QVBoxLayout;

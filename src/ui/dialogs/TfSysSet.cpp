@@ -1,9 +1,9 @@
 #include "ui/dialogs/TfSysSet.h"
 
-#include "state/App.h"
 #include "platform/Help.h"
 #include "platform/qt/DialogFlags.h"
 #include "settings/SystemSettings.h"
+#include "state/App.h"
 #include "ui/widgets/RadioGroup.h"
 
 #include <QButtonGroup>

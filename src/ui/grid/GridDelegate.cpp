@@ -1,7 +1,7 @@
 #include "ui/grid/GridDelegate.h"
 
-#include "state/App.h"
 #include "platform/qt/QtTextMeasure.h"
+#include "state/App.h"
 #include "ui/grid/CellLines.h"
 
 #include <QPainter>
@@ -25,10 +25,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette& palette = option.palette;
     // The focus cell is drawn selected; an inactive window keeps the selection colour.
-    painter->fillRect(cell, selected ? palette.brush(QPalette::Active, QPalette::Highlight)
-                                     : palette.brush(QPalette::Base));
-    const QColor separator = m_app.grid.gridLines ? m_gridLineColor
-                                                  : palette.color(QPalette::Base);
+    painter->fillRect(cell,
+                      selected ? palette.brush(QPalette::Active, QPalette::Highlight)
+                               : palette.brush(QPalette::Base));
+    const QColor separator = m_app.grid.gridLines ? m_gridLineColor : palette.color(QPalette::Base);
     painter->setPen(separator);
     painter->drawLine(section.right(), section.top(), section.right(), section.bottom());
     painter->drawLine(section.left(), section.bottom(), section.right(), section.bottom());

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
-#include <QTextDocument>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -32,8 +32,8 @@ HelpWindow::HelpWindow(QWidget* parent)
     layout->addWidget(m_browser);
 
     QAction* back = bar->addAction(QStringLiteral("戻る(&B)"), m_browser, &QTextBrowser::backward);
-    QAction* forward = bar->addAction(QStringLiteral("進む(&F)"), m_browser,
-                                      &QTextBrowser::forward);
+    QAction* forward =
+        bar->addAction(QStringLiteral("進む(&F)"), m_browser, &QTextBrowser::forward);
     bar->addAction(QStringLiteral("目次(&C)"), this, [this] { showTopic(helpContentsUrl()); });
     back->setEnabled(false);
     forward->setEnabled(false);
@@ -53,10 +53,8 @@ QRect HelpWindowGeometry(const QRect& available, const QRect& owner, QSize wante
     constexpr int Title = 32;
     constexpr int Border = 8;
     const QSize size = wanted.boundedTo(available.size() - QSize(2 * Border, Title + Border));
-    QPoint p = owner.isValid() ? owner.topLeft() + QPoint(40, 40) : available.center()
-                                                                        - QPoint(size.width(),
-                                                                                 size.height())
-                                                                              / 2;
+    QPoint p = owner.isValid() ? owner.topLeft() + QPoint(40, 40)
+                               : available.center() - QPoint(size.width(), size.height()) / 2;
     p.setX(std::clamp(p.x(), available.left() + Border,
                       available.right() + 1 - Border - size.width()));
     p.setY(std::clamp(p.y(), available.top() + Title,

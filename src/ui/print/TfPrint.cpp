@@ -1,7 +1,7 @@
 #include "ui/print/TfPrint.h"
 
-#include "state/App.h"
 #include "platform/qt/DialogFlags.h"
+#include "state/App.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,14 +1,14 @@
 #include "ui/print/TfPviw.h"
 
 #include "commands/Commands.h"
-#include "state/App.h"
+#include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Printer.h"
-#include "platform/Dialogs.h"
 #include "platform/Window.h"
 #include "platform/qt/DialogFlags.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "print/Preview.h"
+#include "state/App.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -53,8 +53,7 @@ public:
 
     void setPen(platform::PrintPen style, int width, std::uint32_t rgb) override
     {
-        m_pen = QPen(QColor(QRgb(rgb)), std::max(1, scaled(width)), penStyle(style),
-                     Qt::FlatCap);
+        m_pen = QPen(QColor(QRgb(rgb)), std::max(1, scaled(width)), penStyle(style), Qt::FlatCap);
     }
 
     void drawText(int x, int y, const QString& text) override
@@ -215,8 +214,7 @@ QWidget* TfPviw::makeStatusBar()
 
 void TfPviw::connectButtons()
 {
-    connect(btnEnd, &QPushButton::clicked, this,
-            [this] { go(m_app.printing.preview.pageCount); });
+    connect(btnEnd, &QPushButton::clicked, this, [this] { go(m_app.printing.preview.pageCount); });
     connect(btnNext, &QPushButton::clicked, this, [this] { go(m_app.printing.preview.page + 1); });
     connect(btnPrev, &QPushButton::clicked, this, [this] { go(m_app.printing.preview.page - 1); });
     connect(btnTop, &QPushButton::clicked, this, [this] { go(1); });

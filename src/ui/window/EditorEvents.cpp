@@ -2,10 +2,10 @@
 // lsWord, and the window's part of the typing and pick-list modes.
 #include "ui/window/TF.h"
 
-#include "sheet/Display.h"
 #include "edit/EditorKeys.h"
 #include "edit/Entry.h"
 #include "edit/PickList.h"
+#include "sheet/Display.h"
 #include "ui/grid/EditorLine.h"
 #include "ui/grid/GridView.h"
 
@@ -41,8 +41,8 @@ bool TF::EdKeyDown(QKeyEvent* event)
     App& app = m_app;
     // PgUp and PgDn page by the rows the view shows now.
     updateVisibleCounts();
-    const edit::KeyResult res = edit::EdKeyDown(app, edit::KeyFromQt(event->key()),
-                                                event->modifiers());
+    const edit::KeyResult res =
+        edit::EdKeyDown(app, edit::KeyFromQt(event->key()), event->modifiers());
     if (res.placeEditor)
         PlaceEditor();
     if (res.openPickList)

@@ -1,11 +1,11 @@
 // The grid G of the main window: mirroring the core's grid state, its events, its looks.
 #include "ui/window/TF.h"
 
-#include "sheet/Busy.h"
 #include "core/Cells.h"
 #include "edit/EditorKeys.h"
 #include "edit/Entry.h"
 #include "platform/qt/QtTextMeasure.h"
+#include "sheet/Busy.h"
 #include "ui/grid/EditorLine.h"
 #include "ui/grid/GridDelegate.h"
 #include "ui/grid/GridModel.h"

@@ -12,8 +12,6 @@
 
 namespace ui {
 
-
-
 void TF::showStatus(const QString& text)
 {
     // The panel is one line high: a message of two lines reads on in one.
@@ -26,23 +24,6 @@ void TF::showCellNamePanel(const QString& text)
 {
     m_panel0->setText(text);
 }
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
 
 void TF::showPrintProgress(bool shown)
 {
@@ -71,7 +52,6 @@ void TF::setPrintProgress(const QString& text)
     if (m_tfPrint)
         m_tfPrint->setProgress(text);
 }
-
 
 void TF::closeWindow()
 {

@@ -1,14 +1,14 @@
 #include "ui/window/TF.h"
 #include "ui/window/WindowDialogs.h"
 
-#include "core/Cells.h"
-#include "sheet/Display.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "commands/Commands.h"
-#include "sheet/Busy.h"
+#include "core/Cells.h"
 #include "files/FileCommands.h"
+#include "files/NewSheet.h"
 #include "settings/Settings.h"
+#include "sheet/Busy.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
 #include "ui/grid/EditorLine.h"
 #include "ui/grid/GridDelegate.h"
 #include "ui/grid/GridModel.h"
@@ -97,9 +97,8 @@ void TF::FormCreate()
     createComponents();
     createCommands();
     settings::UserSettings& user = m_app.settings;
-    user.windowState = m_options.show == ShowCommand::Maximized
-        ? settings::WindowState::Maximized
-        : settings::WindowState::Normal;
+    user.windowState = m_options.show == ShowCommand::Maximized ? settings::WindowState::Maximized
+                                                                : settings::WindowState::Normal;
     if (const QScreen* shown = screen())
         user.screenSize = shown->size();
     settings::LoadSettings(m_app);
@@ -262,8 +261,8 @@ bool TF::FormCloseQuery()
 bool TF::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !m_closing) {
-        const bool echo = m_modalReturn.isValid()
-            && m_modalReturn.elapsed() < ModalActivationWindowMs;
+        const bool echo =
+            m_modalReturn.isValid() && m_modalReturn.elapsed() < ModalActivationWindowMs;
         m_modalReturn.invalidate();
         if (!echo)
             FormActivate();

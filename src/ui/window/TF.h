@@ -1,8 +1,8 @@
 #pragma once
 
-#include "state/App.h"
-#include "platform/Window.h"
 #include "commands/CommandTable.h"
+#include "platform/Window.h"
+#include "state/App.h"
 #include "ui/window/Startup.h"
 
 #include <QElapsedTimer>

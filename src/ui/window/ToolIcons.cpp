@@ -29,14 +29,14 @@ constexpr QRgb SetColor = 0x4f5f7a;
 constexpr QRgb HelpColor = 0xc03a3a;
 
 constexpr IconFace Faces[] = {
-    {u'新', FileColor}, {u'開', FileColor}, {u'追', FileColor}, {u'保', FileColor},
-    {u'名', FileColor}, {u'頁', PrintColor}, {u'範', PrintColor}, {u'覧', PrintColor},
-    {u'印', PrintColor}, {u'戻', EditColor}, {u'挿', EditColor}, {u'削', EditColor},
-    {u'写', ClipColor}, {u'貼', ClipColor}, {u'ク', ClipColor}, {u'消', ClipColor},
-    {u'検', DataColor}, {u'↑', DataColor}, {u'↓', DataColor}, {u'探', DataColor},
-    {u'置', DataColor}, {u'リ', ToolColor}, {u'並', ToolColor}, {u'グ', ToolColor},
-    {u'行', SetColor}, {u'字', SetColor}, {u'列', SetColor}, {u'見', SetColor},
-    {u'罫', SetColor}, {u'改', SetColor}, {u'？', HelpColor},
+    {u'新', FileColor},  {u'開', FileColor},  {u'追', FileColor},  {u'保', FileColor},
+    {u'名', FileColor},  {u'頁', PrintColor}, {u'範', PrintColor}, {u'覧', PrintColor},
+    {u'印', PrintColor}, {u'戻', EditColor},  {u'挿', EditColor},  {u'削', EditColor},
+    {u'写', ClipColor},  {u'貼', ClipColor},  {u'ク', ClipColor},  {u'消', ClipColor},
+    {u'検', DataColor},  {u'↑', DataColor},   {u'↓', DataColor},   {u'探', DataColor},
+    {u'置', DataColor},  {u'リ', ToolColor},  {u'並', ToolColor},  {u'グ', ToolColor},
+    {u'行', SetColor},   {u'字', SetColor},   {u'列', SetColor},   {u'見', SetColor},
+    {u'罫', SetColor},   {u'改', SetColor},   {u'？', HelpColor},
 };
 
 QPixmap paintFace(const IconFace& face, bool greyed)
@@ -54,8 +54,8 @@ QPixmap paintFace(const IconFace& face, bool greyed)
     painter.fillPath(tile, fill);
     painter.setPen(QPen(base.darker(140), 1));
     painter.drawPath(tile);
-    QFont font = platform::GridQFont(platform::FontSpec{QStringLiteral("ＭＳ ゴシック"), 0,
-                                                         true, false});
+    QFont font =
+        platform::GridQFont(platform::FontSpec{QStringLiteral("ＭＳ ゴシック"), 0, true, false});
     font.setPixelSize(15);
     painter.setFont(font);
     painter.setPen(greyed ? QColor(0xf0, 0xf0, 0xf0) : QColor(Qt::white));

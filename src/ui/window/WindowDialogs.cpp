@@ -6,7 +6,6 @@
 #include "platform/qt/DialogFlags.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/dialogs/GridFontDialog.h"
-#include "ui/window/TF.h"
 #include "ui/dialogs/TfAbout.h"
 #include "ui/dialogs/TfAdd.h"
 #include "ui/dialogs/TfCName.h"
@@ -15,7 +14,6 @@
 #include "ui/dialogs/TfGset.h"
 #include "ui/dialogs/TfLay.h"
 #include "ui/dialogs/TfLine.h"
-#include "ui/print/TfPviw.h"
 #include "ui/dialogs/TfRep.h"
 #include "ui/dialogs/TfRows.h"
 #include "ui/dialogs/TfSort.h"
@@ -23,6 +21,8 @@
 #include "ui/dialogs/TfSrchFl.h"
 #include "ui/dialogs/TfSysSet.h"
 #include "ui/dialogs/TfTip.h"
+#include "ui/print/TfPviw.h"
+#include "ui/window/TF.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -111,9 +111,8 @@ platform::Answer WindowDialogs::message(const platform::Message& message)
         // Help opens the topic and keeps the box open.
         QObject::disconnect(help, &QPushButton::clicked, nullptr, nullptr);
         const int context = message.helpContext;
-        QObject::connect(help, &QPushButton::clicked, &m_window, [this, context] {
-            m_app.help().showContext(context);
-        });
+        QObject::connect(help, &QPushButton::clicked, &m_window,
+                         [this, context] { m_app.help().showContext(context); });
     }
     // A box shown during a long loop is answered with the normal cursor.
     const bool busyCursor = m_window.busyCursor();

@@ -3,19 +3,19 @@
 // until its standard input ends.
 #include "calc/Recalc.h"
 #include "commands/Commands.h"
-#include "state/App.h"
-#include "sheet/Display.h"
-#include "files/NewSheet.h"
-#include "sheet/SheetOps.h"
 #include "edit/Entry.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
 #include "platform/qt/QtClipboard.h"
+#include "sheet/Display.h"
+#include "sheet/SheetOps.h"
+#include "state/App.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
-#include <QWidget>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <cstdio>
 #include <unistd.h>
 
