@@ -54,7 +54,7 @@ void showBeforeRecalc(App& app, int fromRow)
 
 } // namespace
 
-void FinishWorksheetOpen(App& app, const QString& path, const WorksheetImage& image)
+void FinishOpen(App& app, const QString& path, int cursorCol, int cursorRow, bool convertOldCells)
 {
     core::Sheet& sheet = app.sheet;
     sheet::ShowStatus(app,
@@ -67,16 +67,22 @@ void FinishWorksheetOpen(App& app, const QString& path, const WorksheetImage& im
     sheet::ApplyFont(app);
     app.grid.gridLines = app.lineDialog.chkGrid;
     app.window().gridChanged(platform::GridChange::Layout);
-    moveToSavedCell(app, image.cursorCol, image.cursorRow);
+    moveToSavedCell(app, cursorCol, cursorRow);
     sheet.Modified = false;
     app.SaveUnicode = true;
     settings::AddRecentFile(app, path);
     sheet::RefreshHeaders(app);
-    ConvertOldCells(app, 1);
+    if (convertOldCells)
+        ConvertOldCells(app, 1);
     showBeforeRecalc(app, 1);
     calc::RecalcAll(app);
     sheet::RefreshColumnHeadings(app);
     edit::SaveUndo(app, 0, 0);
+}
+
+void FinishWorksheetOpen(App& app, const QString& path, const WorksheetImage& image)
+{
+    FinishOpen(app, path, image.cursorCol, image.cursorRow, true);
     CheckMixedOperators(app);
     sheet::ShowCellName(app);
     sheet::ShowStatus(app, QStringLiteral("データ読み込み終了."));

@@ -19,6 +19,10 @@ void OpenRecent(App& app, int index);
 bool OpenWorksheet(App& app, const QString& path);
 /// Appends the rows of a worksheet file below the sheet's last row.
 void AppendCommand(App& app);
+/// What opening any file does once its cells replaced the sheet's: column formats, extent,
+/// font, the cursor at (cursorCol, cursorRow), recent files, headers, conversion of older
+/// files' cells when convertOldCells, recalculation, display, headings and a fresh undo.
+void FinishOpen(App& app, const QString& path, int cursorCol, int cursorRow, bool convertOldCells);
 /// What opening does once the file's image replaced the sheet: column formats, extent,
 /// font, cursor, recent files, headers, conversion of older files, recalculation, display,
 /// headings, operator check, status texts and title.

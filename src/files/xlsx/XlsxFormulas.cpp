@@ -84,21 +84,11 @@ QString numberText(double value)
     return text.toUpper();
 }
 
-QString columnLetters(int col)
-{
-    QString letters;
-    while (col > 0) {
-        letters.prepend(QChar(u'A' + (col - 1) % 26));
-        col = (col - 1) / 26;
-    }
-    return letters;
-}
-
 QString refText(const Ref& ref)
 {
     QString text;
     if (ref.col > 0)
-        text += (ref.absCol ? QStringLiteral("$") : QString()) + columnLetters(ref.col);
+        text += (ref.absCol ? QStringLiteral("$") : QString()) + ColumnLetters(ref.col);
     if (ref.row > 0)
         text += (ref.absRow ? QStringLiteral("$") : QString()) + QString::number(ref.row);
     return text;
@@ -1158,6 +1148,16 @@ private:
 };
 
 } // namespace
+
+QString ColumnLetters(int col)
+{
+    QString letters;
+    while (col > 0) {
+        letters.prepend(QChar(u'A' + (col - 1) % 26));
+        col = (col - 1) / 26;
+    }
+    return letters;
+}
 
 std::optional<TranslatedFormula> FormulaFromExcel(QStringView excel,
                                                   const FromExcelOptions& options)

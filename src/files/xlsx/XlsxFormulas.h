@@ -50,4 +50,7 @@ struct ToExcelOptions {
 /// form, a criterion's * ? ~ are escaped.
 std::optional<QString> FormulaToExcel(QStringView formula, const ToExcelOptions& options = {});
 
+/// A workbook's letters for column `col` (1 = A, 27 = AA).
+QString ColumnLetters(int col);
+
 } // namespace files::xlsx

@@ -1,16 +1,14 @@
 #include "files/xlsx/XlsxOpen.h"
 
-#include "calc/Recalc.h"
 #include "core/Cells.h"
-#include "edit/Undo.h"
 #include "files/Access.h"
 #include "files/FileCommands.h"
 #include "files/OpenSteps.h"
+#include "files/xlsx/XlsxFormulas.h"
 #include "files/xlsx/XlsxReader.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
 #include "print/PrintArea.h"
-#include "settings/RecentFiles.h"
 #include "sheet/Busy.h"
 #include "sheet/Display.h"
 #include "sheet/SheetOps.h"
@@ -23,16 +21,6 @@
 namespace files::xlsx {
 
 namespace {
-
-QString columnLetters(int col)
-{
-    QString letters;
-    while (col > 0) {
-        letters.prepend(QChar(u'A' + (col - 1) % 26));
-        col = (col - 1) / 26;
-    }
-    return letters;
-}
 
 void applyLayout(App& app, const WorkbookImage& im)
 {
@@ -64,20 +52,6 @@ void applyLayout(App& app, const WorkbookImage& im)
     }
 }
 
-/// The saved cursor cell, scrolled to the middle of the view when it lies beyond it.
-void moveToCell(App& app, int col, int row)
-{
-    core::GridState& grid = app.grid;
-    col = std::clamp(col, 1, core::MaxCols);
-    row = std::clamp(row, 1, app.sheet.SheetRows);
-    grid.leftCol = col > grid.visibleCols ? col - grid.visibleCols / 2 : 1;
-    grid.topRow = row > grid.visibleRows ? row - grid.visibleRows / 2 : 1;
-    grid.col = grid.anchorCol = col;
-    grid.row = grid.anchorRow = row;
-    grid.selection = core::CellBlock{col, col, row, row};
-    app.window().gridChanged(platform::GridChange::CurrentCell);
-}
-
 void warnLeftOut(App& app, const QString& path, const WorkbookImage& im)
 {
     if (im.cellsRight == 0 && im.cellsBelow == 0)
@@ -85,7 +59,7 @@ void warnLeftOut(App& app, const QString& path, const WorkbookImage& im)
     QString text = path + QStringLiteral(" には，シートに入らないデータがあります．");
     if (im.cellsRight > 0)
         text += QStringLiteral("\r\n") + QStringLiteral("Z列より右（")
-            + columnLetters(im.farthestCol) + QStringLiteral("列まで）の ")
+            + ColumnLetters(im.farthestCol) + QStringLiteral("列まで）の ")
             + QString::number(im.cellsRight) + QStringLiteral(" 個のセル");
     if (im.cellsBelow > 0)
         text += QStringLiteral("\r\n") + QString::number(core::MaxRows)
@@ -94,18 +68,6 @@ void warnLeftOut(App& app, const QString& path, const WorkbookImage& im)
             + QStringLiteral(" 個のセル");
     text += QStringLiteral("\r\n") + QStringLiteral("は読み込みませんでした．");
     detail::ShowFileMessage(app, platform::Icon::Warning, text);
-}
-
-/// Number cells get their values before the display texts are made; the recalculation
-/// leaves them to the readers.
-void showBeforeRecalc(App& app)
-{
-    core::Sheet& sheet = app.sheet;
-    for (int c = 1; c <= sheet.LastCol; ++c)
-        for (int r = 1; r <= sheet.LastRow; ++r)
-            if (sheet.CellText[c][r].startsWith(core::NumberMark))
-                sheet.CellValue[c][r] = core::NumericValue(sheet.CellText[c][r]);
-    sheet::ShowAllCells(app);
 }
 
 } // namespace
@@ -201,25 +163,7 @@ bool OpenWorkbook(App& app, const QString& path, QString* notes)
     sheet::ClearCells(app, false);
     ApplyWorkbook(app, im);
 
-    sheet::ShowStatus(app,
-                      QString::number(sheet.LastRow) + QStringLiteral("行読み込み完了．計算中..."));
-    app.window().processEvents();
-    sheet.FileName = path;
-    for (int c = 1; c <= core::MaxCols; ++c)
-        sheet::BuildColumnFormat(app, c);
-    sheet::RescanExtent(app);
-    sheet::ApplyFont(app);
-    app.grid.gridLines = app.lineDialog.chkGrid;
-    app.window().gridChanged(platform::GridChange::Layout);
-    moveToCell(app, im.cursorCol, im.cursorRow);
-    sheet.Modified = false;
-    app.SaveUnicode = true;
-    settings::AddRecentFile(app, path);
-    sheet::RefreshHeaders(app);
-    showBeforeRecalc(app);
-    calc::RecalcAll(app);
-    sheet::RefreshColumnHeadings(app);
-    edit::SaveUndo(app, 0, 0);
+    FinishOpen(app, path, im.cursorCol, im.cursorRow, false);
     sheet::ShowCellName(app);
     const QString note = WorkbookNotes(im);
     sheet::ShowStatus(app,

@@ -58,16 +58,6 @@ QByteArray numberFormatCode(const core::column_type& format)
     return code;
 }
 
-QString columnLetters(int col)
-{
-    QString letters;
-    while (col > 0) {
-        letters.prepend(QChar(u'A' + (col - 1) % 26));
-        col = (col - 1) / 26;
-    }
-    return letters;
-}
-
 class Writer {
 public:
     Writer(App& app, int c1, int c2, int r1, int r2)
@@ -396,7 +386,7 @@ private:
     /// "=Sheet1!$C$2:$C$9" for column c, rows r1..r2 of the sheet.
     QByteArray range(int c, int r1, int r2) const
     {
-        const QString col = u'$' + columnLetters(c - m_c1 + 1);
+        const QString col = u'$' + ColumnLetters(c - m_c1 + 1);
         return (QStringLiteral("=") + QString::fromLatin1(SheetName) + u'!' + col + u'$'
                 + QString::number(r1 - m_r1 + 1) + u':' + col + u'$'
                 + QString::number(r2 - m_r1 + 1))
