@@ -311,9 +311,13 @@ double Evaluator::finalReductions()
 {
     while (OperatorCount > 0)
         applyTop();
+    const bool provisional = provisionalAt(0).has_value();
     const double result = popValue();
     if (ValueCount > 0)
         setError(errSyntax);
+    // A formula failing here keeps the value it popped, which a count can still change.
+    if (FormulaError != errNone && provisional)
+        m_usesSkipped = true;
     return result;
 }
 
