@@ -1,9 +1,10 @@
 #include "calc/RecalcSteps.h"
 
-#include "state/App.h"
+#include "calc/RecalcMemo.h"
 #include "core/Cells.h"
-#include "sheet/Display.h"
 #include "platform/Dialogs.h"
+#include "sheet/Display.h"
+#include "state/App.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -100,7 +101,12 @@ void FormulaTexts::finish()
     }
 }
 
-int ClassifyCells(App& app, FormulaTexts* formulas)
+double ConstValue(const QString& text)
+{
+    return !text.isEmpty() && text.front() == core::NumberMark ? numberValue(text) : 0.0;
+}
+
+int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes)
 {
     core::Sheet& sheet = app.sheet;
     const int cols = std::min(sheet.SheetCols, core::MaxCols);
@@ -119,6 +125,10 @@ int ClassifyCells(App& app, FormulaTexts* formulas)
         }
         sheet.CellKind[c][r] = core::kindConst;
         sheet.CellValue[c][r] = m == core::NumberMark ? numberValue(t) : 0.0;
+        if (classes)
+            (*classes)[std::size_t(c)][std::size_t(r)] = m == u'\0' ? ClassEmpty
+                : m == core::NumberMark                             ? ClassCounted
+                                                                    : ClassText;
     };
     if (TextsLieByRow(sheet, lastCol, lastRow)) {
         for (int r = 1; r <= lastRow; ++r)

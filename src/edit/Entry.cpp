@@ -18,7 +18,7 @@ void CommitEntry(App& app, const QString& text)
     const std::optional<QString> stored = StoreEntry(app, text);
     if (!stored)
         return;
-    calc::RecalcAll(app);
+    calc::RecalcCells(app, {core::CellPos{app.grid.col, app.grid.row}});
     if (app.grid.row == app.sheet.HeadingRow)
         sheet::RefreshColumnHeadings(app);
     app.window().gridChanged(platform::GridChange::Cells);

@@ -17,6 +17,7 @@ using namespace core;
 void ResizeSheet(App& app)
 {
     Sheet& sheet = app.sheet;
+    app.recalcMemo.reset();
     const std::size_t rows = std::size_t(sheet.SheetRows) + 1;
     for (int c = 0; c <= MaxCols; ++c) {
         sheet.GridText[c].resize(rows);
@@ -55,6 +56,7 @@ void ResizeSheet(App& app)
 void ClearCells(App& app, bool full)
 {
     Sheet& sheet = app.sheet;
+    app.recalcMemo.reset();
     const int cols = full ? MaxCols : sheet.LastCol;
     const int rows = full ? sheet.SheetRows : sheet.LastRow;
     for (int c = 1; c <= cols; ++c) {

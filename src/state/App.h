@@ -1,24 +1,26 @@
 #pragma once
 
-#include "state/GridState.h"
 #include "core/Sheet.h"
-#include "state/ClearDialogState.h"
-#include "state/InsertDialogState.h"
-#include "state/GraphSettings.h"
 #include "platform/Services.h"
+#include "state/ClearDialogState.h"
+#include "state/ColumnDialogState.h"
+#include "state/FileSearchDialogState.h"
+#include "state/GraphSettings.h"
+#include "state/GridState.h"
+#include "state/InsertDialogState.h"
 #include "state/LineDialogState.h"
 #include "state/PageLayout.h"
 #include "state/PrintState.h"
-#include "state/SystemSettingsState.h"
-#include "state/UserSettings.h"
-#include "state/ColumnDialogState.h"
-#include "state/FileSearchDialogState.h"
+#include "state/RecalcMemo.h"
 #include "state/ReplaceDialogState.h"
 #include "state/SearchDialogState.h"
 #include "state/SortDialogState.h"
+#include "state/SystemSettingsState.h"
+#include "state/UserSettings.h"
 
 #include <QByteArray>
 #include <cstdint>
+#include <memory>
 
 /// The whole application state that commands work on; one instance per running program.
 /// Platform services are borrowed: the program or the test owns them.
@@ -61,6 +63,13 @@ struct App {
     core::CellDisplays Displays = core::CellDisplays::All;
     /// Tells this running program from every other: the private clipboard marker of a copy.
     const QByteArray InstanceId;
+    /// Left by the last recalculation for the next (calc::RecalcCells); null: none.
+    std::unique_ptr<RecalcMemo> recalcMemo;
+    /// Checking runs (tests, the command fuzzer): every recalculation is compared with the
+    /// passes as defined (calc::RecalcAllPlain) run from the same sheet, and the first
+    /// difference is described here.
+    bool VerifyRecalc = false;
+    QString RecalcMismatch;
 
     platform::Services services;
 
