@@ -1,4 +1,5 @@
 #include "calc/Recalc.h"
+#include "BenchApp.h"
 #include "state/App.h"
 #include "core/Cells.h"
 #include "files/NewSheet.h"
@@ -11,11 +12,10 @@
 
 namespace {
 
-struct CalcBenchApp
+struct CalcBenchApp : BenchApp
 {
     explicit CalcBenchApp(int rows)
     {
-        files::ResetSheetState(app);
         app.sheet.SheetRows = rows;
         sheet::ResizeSheet(app);
     }
@@ -24,8 +24,6 @@ struct CalcBenchApp
         app.sheet.CellText[c][r] = QChar(core::NumberMark) + QString::number(v);
     }
     void formula(int c, int r, const QString& text) { app.sheet.CellText[c][r] = text; }
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
 };
 
 QString rowFormula(int c, int r)

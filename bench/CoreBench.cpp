@@ -1,3 +1,4 @@
+#include "BenchApp.h"
 #include "state/App.h"
 #include "sheet/Display.h"
 #include "files/NewSheet.h"
@@ -9,12 +10,6 @@
 #include <memory>
 
 namespace {
-
-struct BenchApp {
-    BenchApp() { files::ResetSheetState(app); }
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-};
 
 void BM_ResizeSheet_20_to_32000(benchmark::State& state)
 {

@@ -1,3 +1,4 @@
+#include "BenchApp.h"
 #include "state/App.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
@@ -13,13 +14,6 @@
 #include <memory>
 
 namespace {
-
-struct CsvBenchApp
-{
-    CsvBenchApp() { files::ResetSheetState(app); }
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-};
 
 /// A full sheet as a user's export brings it: integers, decimals, ASCII and Japanese texts,
 /// a quoted field now and then; 5.6 MB of UTF-8.
@@ -75,7 +69,7 @@ void BM_OpenCsv_32000x26(benchmark::State& state)
     const QString& path = bigCsvPath();
     for (auto _ : state) {
         state.PauseTiming();
-        auto b = std::make_unique<CsvBenchApp>();
+        auto b = std::make_unique<BenchApp>();
         state.ResumeTiming();
         files::OpenCsv(b->app, path);
         benchmark::DoNotOptimize(b->app.sheet.GridText[26][32000]);
@@ -91,7 +85,7 @@ BENCHMARK(BM_OpenCsv_32000x26)->Unit(benchmark::kMillisecond);
 
 void BM_WriteCsv_Values_32000x26(benchmark::State& state)
 {
-    CsvBenchApp b;
+    BenchApp b;
     files::OpenCsv(b.app, bigCsvPath());
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("values.csv"));

@@ -1,4 +1,5 @@
 // Clipping long texts in right-aligned and centred columns.
+#include "BenchApp.h"
 #include "state/App.h"
 #include "sheet/Display.h"
 #include "files/NewSheet.h"
@@ -13,9 +14,8 @@ namespace {
 /// the whole text has to be dropped, as a right-aligned column does with a long entry.
 void BM_CharsThatFit(benchmark::State& state)
 {
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-    files::ResetSheetState(app);
+    BenchApp b;
+    App& app = b.app;
     const int n = int(state.range(0));
     QString text;
     for (int i = 0; i < n; ++i)

@@ -1,3 +1,4 @@
+#include "BenchApp.h"
 #include "state/App.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
@@ -12,12 +13,6 @@
 #include <memory>
 
 namespace {
-
-struct EditBenchApp {
-    EditBenchApp() { files::ResetSheetState(app); }
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-};
 
 /// 26 x 32000 cells with lines: numbers in row 1, below them formulas over the row above.
 void fillFormulasAndLines(App& app)
@@ -47,7 +42,7 @@ void fillFormulasAndLines(App& app)
 
 void BM_CommitEntry_FullSheet(benchmark::State& state)
 {
-    EditBenchApp b;
+    BenchApp b;
     fillFormulasAndLines(b.app);
     b.app.grid.col = 3;
     b.app.grid.row = 16000;
@@ -63,7 +58,7 @@ BENCHMARK(BM_CommitEntry_FullSheet)->Unit(benchmark::kMillisecond);
 /// sheet: re-referencing, values, displays and lines of 26000 cells.
 void BM_PasteSourceBlock_26x1000(benchmark::State& state)
 {
-    EditBenchApp b;
+    BenchApp b;
     fillFormulasAndLines(b.app);
     b.app.sheet.CopySource = core::CellBlock{1, core::MaxCols, 2, 1001};
     b.app.grid.col = 1;
@@ -78,7 +73,7 @@ BENCHMARK(BM_PasteSourceBlock_26x1000)->Unit(benchmark::kMillisecond);
 /// The whole paste command of that block, with the recalculation of the full sheet.
 void BM_PasteCommand_26x1000_FullSheet(benchmark::State& state)
 {
-    EditBenchApp b;
+    BenchApp b;
     fillFormulasAndLines(b.app);
     b.app.grid.selection = core::CellBlock{1, core::MaxCols, 2, 1001};
     edit::SetCopySource(b.app);
@@ -95,13 +90,13 @@ BENCHMARK(BM_PasteCommand_26x1000_FullSheet)->Unit(benchmark::kMillisecond);
 /// Times one shift on a freshly filled sheet; filling is not timed.
 template <typename Shift> void timeShift(benchmark::State& state, Shift shift)
 {
-    auto b = std::make_unique<EditBenchApp>();
+    auto b = std::make_unique<BenchApp>();
     fillFormulasAndLines(b->app);
     for (auto _ : state) {
         shift(b->app);
         benchmark::DoNotOptimize(b->app.sheet.CellText[1][2]);
         state.PauseTiming();
-        b = std::make_unique<EditBenchApp>();
+        b = std::make_unique<BenchApp>();
         fillFormulasAndLines(b->app);
         state.ResumeTiming();
     }

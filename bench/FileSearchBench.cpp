@@ -1,4 +1,5 @@
 // The file search over twenty CSV files of one megabyte each.
+#include "BenchApp.h"
 #include "state/App.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
@@ -38,15 +39,14 @@ const QTemporaryDir& files()
 
 void BM_FileSearch_20_files_1MB(benchmark::State& state)
 {
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-    files::ResetSheetState(app);
+    BenchApp b;
+    App& app = b.app;
     tools::FileSearchDialogState& d = app.fileSearchDialog;
     d.txDir = files().path() + u'/';
     for (int f = 0; f < 20; ++f)
         d.lbFiles.append(QStringLiteral("f%1.csv").arg(f));
     d.cbStr = QStringLiteral("needle");
-    d.optCase = 1;
+    d.optCase = tools::LetterCase::Ignored;
     for (auto _ : state) {
         app.sheet.Modified = false;
         tools::PrepareResultSheet(app);

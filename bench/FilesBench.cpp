@@ -1,3 +1,4 @@
+#include "BenchApp.h"
 #include "state/App.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
@@ -12,12 +13,6 @@
 #include <memory>
 
 namespace {
-
-struct FilesBenchApp {
-    FilesBenchApp() { files::ResetSheetState(app); }
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-};
 
 /// 26 x 32000 cells: texts (some with commas), numbers and formulas, and ruled lines on
 /// every third row.
@@ -50,7 +45,7 @@ void fillMixed(App& app)
 
 void BM_WriteWorksheet_26x32000(benchmark::State& state)
 {
-    FilesBenchApp b;
+    BenchApp b;
     fillMixed(b.app);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.mvx"));
@@ -67,7 +62,7 @@ void BM_ReadWorksheet_26x32000(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.mvx"));
     {
-        FilesBenchApp source;
+        BenchApp source;
         fillMixed(source.app);
         if (!files::WriteWorksheet(source.app, path, 1, 26, 1, core::MaxRows)) {
             state.SkipWithError("write failed");
@@ -76,7 +71,7 @@ void BM_ReadWorksheet_26x32000(benchmark::State& state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto b = std::make_unique<FilesBenchApp>();
+        auto b = std::make_unique<BenchApp>();
         state.ResumeTiming();
         if (!files::ReadWorksheet(b->app, path))
             state.SkipWithError("read failed");

@@ -7,8 +7,8 @@
 #include "sheet/SheetOps.h"
 #include "graph/Graph.h"
 #include "fakes/FakePlatform.h"
-#include "ui/ChartBuilder.h"
-#include "ui/TfGp.h"
+#include "ui/chart/ChartBuilder.h"
+#include "ui/chart/TfGp.h"
 
 #include <QChartView>
 #include <QCoreApplication>
@@ -19,17 +19,11 @@
 
 namespace {
 
-struct GraphBenchApp {
-    GraphBenchApp() { files::ResetSheetState(app); }
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-};
-
 /// 26 x 32000 cells: day labels in A, numbers elsewhere; the graph settings draw B..D of
 /// every row as lines, labelled from A, with the legend and a title.
-std::unique_ptr<GraphBenchApp> fullSheet()
+std::unique_ptr<BenchApp> fullSheet()
 {
-    auto b = std::make_unique<GraphBenchApp>();
+    auto b = std::make_unique<BenchApp>();
     App& app = b->app;
     core::Sheet& sheet = app.sheet;
     sheet.SheetRows = core::MaxRows;
@@ -53,9 +47,9 @@ std::unique_ptr<GraphBenchApp> fullSheet()
     return b;
 }
 
-GraphBenchApp& shared()
+BenchApp& shared()
 {
-    static const std::unique_ptr<GraphBenchApp> b = fullSheet();
+    static const std::unique_ptr<BenchApp> b = fullSheet();
     return *b;
 }
 
@@ -63,7 +57,7 @@ GraphBenchApp& shared()
 void BM_BuildChart_26x32000(benchmark::State& state)
 {
     EnsureBenchApplication();
-    GraphBenchApp& b = shared();
+    BenchApp& b = shared();
     std::size_t points = 0;
     for (auto _ : state) {
         const graph::ChartModel model = graph::BuildChartModel(b.app);
@@ -78,7 +72,7 @@ BENCHMARK(BM_BuildChart_26x32000)->Unit(benchmark::kMillisecond);
 /// The model alone: values through 15 digits and the label column's texts.
 void BM_BuildChartModel_26x32000(benchmark::State& state)
 {
-    GraphBenchApp& b = shared();
+    BenchApp& b = shared();
     for (auto _ : state) {
         const graph::ChartModel model = graph::BuildChartModel(b.app);
         benchmark::DoNotOptimize(model.series.data());
@@ -91,7 +85,7 @@ BENCHMARK(BM_BuildChartModel_26x32000)->Unit(benchmark::kMillisecond);
 void BM_ShowGraphWindow_26x32000(benchmark::State& state)
 {
     EnsureBenchApplication();
-    GraphBenchApp& b = shared();
+    BenchApp& b = shared();
     QWidget main;
     main.resize(600, 360);
     ui::TfGp window(b.app, &main);
@@ -112,7 +106,7 @@ BENCHMARK(BM_ShowGraphWindow_26x32000)->Unit(benchmark::kMillisecond);
 void BM_DrawPie_32000(benchmark::State& state)
 {
     EnsureBenchApplication();
-    GraphBenchApp& b = shared();
+    BenchApp& b = shared();
     b.app.graph.rbGkind = 3;
     b.app.graph.ckMarker = true;
     const graph::ChartModel model = graph::BuildChartModel(b.app);

@@ -1,4 +1,5 @@
 // Pagination of the largest sheet and one page drawn into a recording printer.
+#include "BenchApp.h"
 #include "state/App.h"
 #include "sheet/Display.h"
 #include "files/NewSheet.h"
@@ -12,14 +13,8 @@
 
 namespace {
 
-struct PrintBenchApp {
-    PrintBenchApp()
-    {
-        files::ResetSheetState(app);
-        app.sheet.FontSize = 10;
-    }
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
+struct PrintBenchApp : BenchApp {
+    PrintBenchApp() { app.sheet.FontSize = 10; }
 };
 
 /// 26 x 32000 cells of numbers and texts, a ruled line under every tenth row, a page break

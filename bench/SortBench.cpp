@@ -1,5 +1,6 @@
 // Sorting the largest sheet, and the selection sort it is held to.
 #include "calc/Recalc.h"
+#include "BenchApp.h"
 #include "state/App.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
@@ -13,17 +14,11 @@
 
 namespace {
 
-struct SortBenchApp {
-    SortBenchApp() { files::ResetSheetState(app); }
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-};
-
 /// rows x 26 cells; the key column B holds random keys from 500 values, Japanese texts and
 /// numbers among them, so that most keys repeat.
-std::unique_ptr<SortBenchApp> sheetOf(int rows)
+std::unique_ptr<BenchApp> sheetOf(int rows)
 {
-    auto b = std::make_unique<SortBenchApp>();
+    auto b = std::make_unique<BenchApp>();
     core::Sheet& sheet = b->app.sheet;
     sheet.SheetRows = rows;
     sheet::ResizeSheet(b->app);
@@ -49,12 +44,12 @@ std::unique_ptr<SortBenchApp> sheetOf(int rows)
     return b;
 }
 
-template <void (*Sort)(App&, int, int, int, int, int)>
-void timeSort(benchmark::State& state, int rows, int method)
+template <void (*Sort)(App&, int, int, int, bool, tools::CompareWay)>
+void timeSort(benchmark::State& state, int rows, tools::CompareWay method)
 {
     auto b = sheetOf(rows);
     for (auto _ : state) {
-        Sort(b->app, 2, 1, rows, 0, method);
+        Sort(b->app, 2, 1, rows, false, method);
         benchmark::DoNotOptimize(b->app.sheet.CellText[2][1]);
         state.PauseTiming();
         b = sheetOf(rows);
@@ -64,31 +59,31 @@ void timeSort(benchmark::State& state, int rows, int method)
 
 void BM_SortRows_Text_32000(benchmark::State& state)
 {
-    timeSort<tools::SortRows>(state, core::MaxRows, 0);
+    timeSort<tools::SortRows>(state, core::MaxRows, tools::CompareWay::Text);
 }
 BENCHMARK(BM_SortRows_Text_32000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SortRows_Number_32000(benchmark::State& state)
 {
-    timeSort<tools::SortRows>(state, core::MaxRows, 1);
+    timeSort<tools::SortRows>(state, core::MaxRows, tools::CompareWay::Number);
 }
 BENCHMARK(BM_SortRows_Number_32000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SortRows_Text_4000(benchmark::State& state)
 {
-    timeSort<tools::SortRows>(state, 4000, 0);
+    timeSort<tools::SortRows>(state, 4000, tools::CompareWay::Text);
 }
 BENCHMARK(BM_SortRows_Text_4000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SortRowsPlain_Text_4000(benchmark::State& state)
 {
-    timeSort<tools::SortRowsPlain>(state, 4000, 0);
+    timeSort<tools::SortRowsPlain>(state, 4000, tools::CompareWay::Text);
 }
 BENCHMARK(BM_SortRowsPlain_Text_4000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_SortRowsPlain_Number_4000(benchmark::State& state)
 {
-    timeSort<tools::SortRowsPlain>(state, 4000, 1);
+    timeSort<tools::SortRowsPlain>(state, 4000, tools::CompareWay::Number);
 }
 BENCHMARK(BM_SortRowsPlain_Number_4000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

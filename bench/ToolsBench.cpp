@@ -1,4 +1,5 @@
 // Search, extraction and replace over the largest sheet.
+#include "BenchApp.h"
 #include "state/App.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
@@ -13,17 +14,11 @@
 
 namespace {
 
-struct ToolsBenchApp {
-    ToolsBenchApp() { files::ResetSheetState(app); }
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-};
-
 /// 26 x 32000 cells: texts "item<r>-<c>" and numbers; every other row holds "hit" in
 /// column M.
-std::unique_ptr<ToolsBenchApp> fullSheet()
+std::unique_ptr<BenchApp> fullSheet()
 {
-    auto b = std::make_unique<ToolsBenchApp>();
+    auto b = std::make_unique<BenchApp>();
     core::Sheet& sheet = b->app.sheet;
     sheet.SheetRows = core::MaxRows;
     sheet::ResizeSheet(b->app);

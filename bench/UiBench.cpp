@@ -6,7 +6,7 @@
 #include "platform/qt/QtTextMeasure.h"
 #include "sheet/Display.h"
 #include "sheet/SheetOps.h"
-#include "ui/TF.h"
+#include "ui/window/TF.h"
 
 #include <QCoreApplication>
 #include <QFile>

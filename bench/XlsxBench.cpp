@@ -1,6 +1,7 @@
 // Workbooks (.xlsx) of a full sheet: writing, and reading into the image the open command
 // applies. Whole processes are timed beside the peers by bench/compare.sh.
 #include "calc/Recalc.h"
+#include "BenchApp.h"
 #include "state/App.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
@@ -13,12 +14,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-struct XlsxBenchApp {
-    XlsxBenchApp() { files::ResetSheetState(app); }
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-};
 
 /// 26 x 32000 cells: texts, numbers and formulas, ruled lines on every third row.
 void fillMixed(App& app)
@@ -51,7 +46,7 @@ void fillMixed(App& app)
 
 void BM_WriteWorkbook_26x32000(benchmark::State& state)
 {
-    XlsxBenchApp b;
+    BenchApp b;
     fillMixed(b.app);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.xlsx"));
@@ -67,7 +62,7 @@ void BM_ReadWorkbook_26x32000(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.xlsx"));
     {
-        XlsxBenchApp source;
+        BenchApp source;
         fillMixed(source.app);
         if (!files::xlsx::WriteWorkbook(source.app, path, 1, 26, 1, core::MaxRows)) {
             state.SkipWithError("write failed");

@@ -535,10 +535,10 @@ private:
             if (!a)
                 return false;
             const Fields f(*a);
-            d.setOptOut(f.number(3, 0, 1, d.optOut));
+            d.setOptOut(tools::SearchResult(f.number(3, 0, 1, int(d.optOut))));
             d.optCond = f.number(0, 0, 5, d.optCond);
-            d.optWay = f.number(1, 0, 1, d.optWay);
-            d.optCase = f.number(2, 0, 1, d.optCase);
+            d.optWay = tools::CompareWay(f.number(1, 0, 1, int(d.optWay)));
+            d.optCase = tools::LetterCase(f.number(2, 0, 1, int(d.optCase)));
             d.optArea = f.number(4, 0, int(d.areaItems().size()) - 1, d.optArea);
             d.cbStr = f.text(5);
             return true;
@@ -567,8 +567,8 @@ private:
             if (!a)
                 return false;
             const Fields f(*a);
-            d.optWay = f.number(0, 0, 1, d.optWay);
-            d.optSeq = f.number(1, 0, 1, d.optSeq);
+            d.optWay = tools::CompareWay(f.number(0, 0, 1, int(d.optWay)));
+            d.optSeq = f.flag(1, d.optSeq);
             return true;
         };
         ui.headingDialog = [this](tools::HeadingDialogState& d) {
@@ -594,7 +594,7 @@ private:
                     m_ui.FakeUi::message(box);
                 }
             }
-            d.optAlign = f.number(4, 0, 2, d.optAlign);
+            d.optAlign = tools::ColumnFormatDialogState::Align(f.number(4, 0, 2, int(d.optAlign)));
             return true;
         };
         ui.lineDialog = [this](print::LineDialogState& d) {
@@ -647,7 +647,7 @@ private:
             if (!a)
                 return false;
             const Fields f(*a);
-            d.optCase = f.number(0, 0, 1, d.optCase);
+            d.optCase = tools::LetterCase(f.number(0, 0, 1, int(d.optCase)));
             d.cbStr = f.text(1);
             d.txDir = m_sandbox + u'/';
             d.lbFiles.clear();

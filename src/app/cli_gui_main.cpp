@@ -7,7 +7,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "print/PrintEngine.h"
-#include "ui/ChartBuilder.h"
+#include "ui/chart/ChartBuilder.h"
 
 #include <QApplication>
 #include <QFileInfo>

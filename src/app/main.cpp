@@ -8,11 +8,11 @@
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "platform/qt/XdgDesktop.h"
-#include "ui/HelpWindow.h"
-#include "ui/HiddenStart.h"
-#include "ui/Startup.h"
-#include "ui/TF.h"
-#include "ui/ToolIcons.h"
+#include "ui/help/HelpWindow.h"
+#include "ui/window/HiddenStart.h"
+#include "ui/window/Startup.h"
+#include "ui/window/TF.h"
+#include "ui/window/ToolIcons.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -32,8 +32,10 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mavix"));
     QApplication::setWindowIcon(ui::ProgramIcon());
-    // Desktops that take a window's icon from its desktop entry find the program's own.
-    QGuiApplication::setDesktopFileName(QStringLiteral("mavix"));
+    // Desktops that take a window's icon from its desktop entry find the program's own: the
+    // system's menu entry of an installed program, else the entry the association writes.
+    QGuiApplication::setDesktopFileName(platform::XdgDesktop::WindowEntryName(
+        platform::XdgDesktop::EnvironmentFolders(), QStringLiteral(MAVIX_APP_ID)));
     // Qt's own dialogs and buttons speak Japanese, as the rest of the program.
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_ja"),

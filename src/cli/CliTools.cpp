@@ -57,7 +57,7 @@ std::variant<ToolArgs, QString> parseArgs(const QStringList& args, bool searchOp
         } else if (arg == u"--range" && hasValue) {
             parsed.range = args[++i];
         } else if (searchOptions && arg == u"--number") {
-            parsed.search.optWay = 1;
+            parsed.search.optWay = tools::CompareWay::Number;
         } else if (searchOptions && arg == u"--cond" && hasValue) {
             parsed.search.optCond = condition(args[++i]);
             if (parsed.search.optCond < 0)
@@ -78,8 +78,9 @@ std::variant<ToolArgs, QString> parseArgs(const QStringList& args, bool searchOp
         if (const std::optional<QString> problem = checkOutput(parsed.output))
             return *problem;
     }
-    parsed.search.optCase = parsed.ignoreCase ? 1 : 0;
-    if (parsed.search.optWay == 1 && parsed.search.optCond == SearchDialogState::Contains)
+    parsed.search.optCase =
+        parsed.ignoreCase ? tools::LetterCase::Ignored : tools::LetterCase::Counts;
+    if (parsed.search.optWay == tools::CompareWay::Number && parsed.search.optCond == SearchDialogState::Contains)
         return QStringLiteral("数値検索で「含む」の条件は指定できません. (--number needs --cond)");
     return parsed;
 }
@@ -181,8 +182,8 @@ int runSort(const QStringList& args, QTextStream& err)
     QStringList rest{args.value(0)};
     int key = 0;
     QString rows;
-    int order = 0;
-    int method = 0;
+    bool descending = false;
+    tools::CompareWay method = tools::CompareWay::Text;
     ArgumentKinds kinds;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -198,9 +199,9 @@ int runSort(const QStringList& args, QTextStream& err)
         } else if (arg == u"--rows" && i + 1 < args.size()) {
             rows = args[++i];
         } else if (arg == u"--descending") {
-            order = 1;
+            descending = true;
         } else if (arg == u"--number") {
-            method = 1;
+            method = tools::CompareWay::Number;
         } else {
             rest.append(arg);
         }
@@ -229,7 +230,7 @@ int runSort(const QStringList& args, QTextStream& err)
             return usageError(err, QStringLiteral("--rows needs FIRST:LAST, like 3:10"));
         bottom = std::min(bottom, app.sheet.SheetRows);
     }
-    tools::SortAndShow(app, key, top, bottom, order, method);
+    tools::SortAndShow(app, key, top, bottom, descending, method);
     return writeOutput(app, tool.output, err);
 }
 
@@ -247,7 +248,7 @@ int runFileSearch(const QStringList& args, QTextStream& err)
     App& app = *session.app;
     tools::FileSearchDialogState& d = app.fileSearchDialog;
     d.cbStr = tool.positional[0];
-    d.optCase = tool.ignoreCase ? 1 : 0;
+    d.optCase = tool.ignoreCase ? tools::LetterCase::Ignored : tools::LetterCase::Counts;
     // Files from any folder: each name carries its own.
     d.txDir.clear();
     for (qsizetype i = 1; i < tool.positional.size(); ++i)

@@ -17,7 +17,9 @@ struct ColumnFormatDialogState {
     int txtPoint = 0;  // 0..16
     bool chkComma = true;
     bool chkYen = false;
-    int optAlign = 0; // 0 left, 1 centre, 2 right: the reverse of align's 1 and 2
+    /// The radio items' order; column_type::align counts 1 right and 2 centre.
+    enum class Align { Left, Centre, Right };
+    Align optAlign = Align::Left;
 
     /// chkYen's click: the information to show when checking it also checks chkComma.
     std::optional<QString> yenClicked();

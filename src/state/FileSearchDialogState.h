@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/SearchDialogState.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,7 @@ struct FileSearchDialogState {
     QString txDir;       // folder of the chosen files, with a trailing separator
     QStringList lbFiles; // file names without folder
     QString cbStr;
-    int optCase = 1; // 0 letter case counts, 1 ignored
+    LetterCase optCase = LetterCase::Ignored;
 };
 
 } // namespace tools

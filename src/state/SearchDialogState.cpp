@@ -2,12 +2,12 @@
 
 namespace tools {
 
-void SearchDialogState::setOptOut(int out)
+void SearchDialogState::setOptOut(SearchResult out)
 {
     if (out == optOut)
         return;
     optOut = out;
-    if (out == 1) {
+    if (extracting()) {
         if (optArea > 0)
             --optArea;
     } else if (optArea < 2) {
@@ -18,14 +18,14 @@ void SearchDialogState::setOptOut(int out)
 QStringList SearchDialogState::areaItems() const
 {
     QStringList items{QStringLiteral("下方向(&D)"), QStringLiteral("全範囲(&A)")};
-    if (optOut == 0)
+    if (!extracting())
         items.prepend(QStringLiteral("上方向(&U)"));
     return items;
 }
 
 std::optional<QString> AcceptSearchDialog(SearchDialogState& state, QStringList& history)
 {
-    if (state.optWay == 1 && state.optCond == SearchDialogState::Contains)
+    if (state.optWay == CompareWay::Number && state.optCond == SearchDialogState::Contains)
         return QStringLiteral("数値検索で「含む」の条件は指定できません.");
     if (!state.cbStr.isEmpty())
         AddToHistory(history, state.cbStr);

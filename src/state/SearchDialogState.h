@@ -6,6 +6,13 @@
 
 namespace tools {
 
+/// How a search or a sort compares cells: as texts or as numbers (the dialogs' 方法).
+enum class CompareWay { Text, Number };
+/// Whether letter case counts in a comparison (大小文字の区別).
+enum class LetterCase { Counts, Ignored };
+/// What a search hit does (検索結果): the pointer moves to it, or its row is extracted.
+enum class SearchResult { MovePointer, ExtractRows };
+
 /// The search dialog TfSrch: its controls keep their values for the whole run, and the
 /// search-again commands read them too.
 struct SearchDialogState {
@@ -20,16 +27,17 @@ struct SearchDialogState {
     bool areaShown = true;
     QString lblArea;
     int optCond = Contains;
-    int optWay = 0;  // 0 text, 1 number
-    int optCase = 0; // 0 letter case counts, 1 ignored
-    int optOut = 0;  // 0 move the pointer, 1 extract the rows
+    CompareWay optWay = CompareWay::Text;
+    LetterCase optCase = LetterCase::Counts;
+    SearchResult optOut = SearchResult::MovePointer;
 
     /// optOutClick: extraction drops optArea's item 上方向, pointer mode brings it back; the
     /// choice stays on the same item where it still exists.
-    void setOptOut(int out);
+    void setOptOut(SearchResult out);
     QStringList areaItems() const;
-    bool searchesUp() const { return areaShown && optOut == 0 && optArea == 0; }
-    bool searchesDown() const { return areaShown && optArea == (optOut == 0 ? 1 : 0); }
+    bool extracting() const { return optOut == SearchResult::ExtractRows; }
+    bool searchesUp() const { return areaShown && !extracting() && optArea == 0; }
+    bool searchesDown() const { return areaShown && optArea == (extracting() ? 0 : 1); }
 };
 
 /// The dialog's OK: the warning that keeps it open, or nothing; then a search text goes to

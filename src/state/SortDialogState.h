@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/SearchDialogState.h"
+
 #include <QString>
 
 namespace tools {
@@ -7,8 +9,8 @@ namespace tools {
 /// The sort dialog TfSort: its choices stay from one use to the next.
 struct SortDialogState {
     QString lblArea;
-    int optWay = 0; // 0 text, 1 number
-    int optSeq = 0; // 0 ascending, 1 descending
+    CompareWay optWay = CompareWay::Text;
+    bool optSeq = false; // the order's choice: false ascending, true descending
 };
 
 } // namespace tools

@@ -17,15 +17,17 @@ QString columnName(int c)
     return QChar(core::ColumnLetter(c)) + QStringLiteral("列");
 }
 
-/// optAlign's items run left, centre, right; align's values are 0 left, 1 right, 2 centre.
-int alignItem(int align)
+using Align = ColumnFormatDialogState::Align;
+
+/// align's values are 0 left, 1 right, 2 centre.
+Align alignItem(int align)
 {
-    return align == 1 ? 2 : align == 2 ? 1 : 0;
+    return align == 1 ? Align::Right : align == 2 ? Align::Centre : Align::Left;
 }
 
-int alignOfItem(int item)
+int alignOfItem(Align item)
 {
-    return item == 2 ? 1 : item == 1 ? 2 : 0;
+    return item == Align::Right ? 1 : item == Align::Centre ? 2 : 0;
 }
 
 } // namespace

@@ -159,7 +159,7 @@ bool SearchFiles(App& app)
     const FileSearchDialogState& d = app.fileSearchDialog;
     sheet::BusyGuard busy(app);
     Run run;
-    run.ignoreCase = d.optCase == 1;
+    run.ignoreCase = d.optCase == LetterCase::Ignored;
     storeResultCell(app, QStringLiteral("「") + d.cbStr + QStringLiteral("」検索結果"), 1, 1);
     run.text = run.ignoreCase ? d.cbStr.toUpper() : d.cbStr;
     bool ok = true;

@@ -143,7 +143,8 @@ SearchOptions SearchOptionsOf(const SearchDialogState& state)
 {
     SearchOptions options;
     options.caseMode = state.optCase;
-    options.text = state.optCase == 1 ? SearchUpper(state.cbStr) : state.cbStr;
+    options.text =
+        state.optCase == LetterCase::Ignored ? SearchUpper(state.cbStr) : state.cbStr;
     options.number = core::ParseNumber(state.cbStr);
     options.cond = state.optCond;
     options.way = state.optWay;
@@ -160,11 +161,11 @@ CellMatcher::CellMatcher(const core::Sheet& sheet, const SearchOptions& options)
 
 bool CellMatcher::CellMatches(int c, int r) const
 {
-    if (m_options.way == 1)
+    if (m_options.way == CompareWay::Number)
         return compares(m_options.cond, numberOrder(m_sheet.CellValue[c][r], m_options.number));
     const QStringView stored = core::WithoutLeadingMark(m_sheet.CellText[c][r]);
     QString upper;
-    const QStringView text = m_options.caseMode == 1 ? QStringView(upper = SearchUpper(stored))
+    const QStringView text = m_options.caseMode == LetterCase::Ignored ? QStringView(upper = SearchUpper(stored))
                                                      : stored;
     if (m_options.cond == Cond::Contains)
         return !text.isEmpty() && !m_options.text.isEmpty() && text.contains(m_options.text);
@@ -225,7 +226,7 @@ void RunSearch(App& app)
     sheet::BusyGuard busy(app);
     sheet::ShowStatus(app, QStringLiteral("検索中..."));
     app.window().processEvents();
-    if (state.optOut == 0) {
+    if (!state.extracting()) {
         PromptedSearch(app, range);
     } else {
         core::CellPos start{range.left, range.top};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Sheet.h"
+#include "state/SearchDialogState.h"
 
 #include <QCollator>
 #include <QString>
@@ -14,18 +15,18 @@ struct CellPos;
 
 namespace tools {
 
-struct SearchDialogState;
 
 /// One search condition, as CellMatches takes it.
 struct SearchOptions {
-    QString text; // upper-cased already when caseMode is 1
+    QString text; // upper-cased already when letter case is ignored
     double number = 0;
-    int cond = 1;     // SearchDialogState::Cond
-    int way = 0;      // 0 text, 1 number
-    int caseMode = 0; // 1: letter case ignored
+    int cond = SearchDialogState::Contains;
+    CompareWay way = CompareWay::Text;
+    LetterCase caseMode = LetterCase::Counts;
 };
 
-/// The options the dialog's controls give: the text upper-cased for caseMode 1, its number.
+/// The options the dialog's controls give: the text upper-cased when letter case is ignored,
+/// its number.
 SearchOptions SearchOptionsOf(const SearchDialogState& state);
 /// Upper-cases letter by letter, so that positions stay where they were (full-width letters
 /// too; a letter whose capital is longer stays as it is).

@@ -177,11 +177,11 @@ void RunSort(App& app)
     SortAndShow(app, key, top, bottom, state.optSeq, state.optWay);
 }
 
-void SortAndShow(App& app, int key, int top, int bottom, int order, int method)
+void SortAndShow(App& app, int key, int top, int bottom, bool descending, CompareWay method)
 {
     sheet::ShowStatus(app, QStringLiteral("並べ替え中..."));
     sheet::BusyGuard busy(app);
-    SortRows(app, key, top, bottom, order, method);
+    SortRows(app, key, top, bottom, descending, method);
     sheet::ShowAllCells(app);
     calc::RecalcAll(app);
     sheet::RefreshColumnHeadings(app);
@@ -189,15 +189,16 @@ void SortAndShow(App& app, int key, int top, int bottom, int order, int method)
     app.sheet.Modified = true;
 }
 
-void SortRows(App& app, int key, int top, int bottom, int order, int method)
+void SortRows(App& app, int key, int top, int bottom, bool descending, CompareWay method)
 {
     if (bottom <= top)
         return;
     sheet::BusyGuard busy(app);
     std::vector<int> ranks =
-        method == 1 ? numberRanks(app, key, top, bottom) : textRanks(app, key, top, bottom);
+        method == CompareWay::Number ? numberRanks(app, key, top, bottom)
+                                     : textRanks(app, key, top, bottom);
     // Descending looks for the first largest key: the first smallest of the negated ranks.
-    if (order == 1)
+    if (descending)
         for (int& rank : ranks)
             rank = -rank;
     FirstMinimum rows(std::move(ranks));
@@ -212,18 +213,18 @@ void SortRows(App& app, int key, int top, int bottom, int order, int method)
     }
 }
 
-void SortRowsPlain(App& app, int key, int top, int bottom, int order, int method)
+void SortRowsPlain(App& app, int key, int top, int bottom, bool descending, CompareWay method)
 {
     const QCollator collator = keyCollator();
     const core::Sheet& sheet = app.sheet;
     const auto comesFirst = [&](int j, int m) {
-        if (method == 1) {
+        if (method == CompareWay::Number) {
             const double a = sheet.CellValue[key][j];
             const double b = sheet.CellValue[key][m];
-            return order == 0 ? a < b : a > b;
+            return descending ? a > b : a < b;
         }
         const int c = compareTextKeys(collator, sheet.CellText[key][j], sheet.CellText[key][m]);
-        return order == 0 ? c < 0 : c > 0;
+        return descending ? c > 0 : c < 0;
     };
     for (int i = top; i <= bottom; ++i) {
         int m = i;

@@ -5,24 +5,16 @@
 #include "core/Cells.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
-#include "fakes/FakePlatform.h"
+#include "SheetFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace calctest {
 
 /// A fresh sheet with fake services; cells are filled in their stored form.
-class CalcFixture : public ::testing::Test
+class CalcFixture : public SheetFixture
 {
-protected:
-    CalcFixture() { files::ResetSheetState(app); }
-
-    void setRows(int rows)
-    {
-        sheet.SheetRows = rows;
-        sheet::ResizeSheet(app);
-    }
-    /// Stores a cell as typed: formulas and 'texts as they are, numbers after NumberMark,
+protected:    /// Stores a cell as typed: formulas and 'texts as they are, numbers after NumberMark,
     /// other texts after TextMark; "" empties the cell. Widens the used area.
     void put(const char* name, const QString& typed)
     {
@@ -56,10 +48,6 @@ protected:
         return sheet.CellKind[p.col][p.row];
     }
     QStringList warnings() const { return fakes.ui.messageTexts(); }
-
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-    core::Sheet& sheet = app.sheet;
 };
 
 /// A formula and what its cell holds afterwards: the value, or the error mark shown.

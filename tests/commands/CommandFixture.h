@@ -5,15 +5,13 @@
 #include "state/App.h"
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
-#include "fakes/FakePlatform.h"
+#include "SheetFixture.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 /// A fresh sheet with fake services, run through the command table as the window runs it.
-struct CommandSession {
-    CommandSession() { files::ResetSheetState(app); }
-
+struct CommandSession : FreshSheet {
     void run(commands::CommandId id) { commands::RunCommand(app, id); }
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
     QString writeFile(const char* name, const QByteArray& bytes) const
@@ -49,8 +47,6 @@ struct CommandSession {
     }
 
     QTemporaryDir dir;
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
 };
 
 class CommandFixture : public ::testing::Test, public CommandSession {};

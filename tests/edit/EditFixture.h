@@ -6,18 +6,16 @@
 #include "sheet/SheetOps.h"
 #include "edit/EditorKeys.h"
 #include "edit/Entry.h"
-#include "fakes/FakePlatform.h"
+#include "SheetFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace edittest {
 
 /// A fresh sheet with fake services, and the user's way of typing into it.
-class EditFixture : public ::testing::Test
+class EditFixture : public SheetFixture
 {
 protected:
-    EditFixture() { files::ResetSheetState(app); }
-
     /// Moves to (c, r), types text as the editor would hold it and presses the key.
     edit::KeyResult type(int c, int r, const QString& text, edit::Key key = edit::Key::Enter,
                          Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -35,11 +33,6 @@ protected:
     edit::KeyResult press(edit::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         return edit::EdKeyDown(app, key, mods);
-    }
-    void setRows(int rows)
-    {
-        sheet.SheetRows = rows;
-        sheet::ResizeSheet(app);
     }
     /// The stored texts of a column's rows from..to, marks shown as ~ (text) and # (number).
     QString column(int c, int from, int to) const
@@ -63,9 +56,6 @@ protected:
         return QChar(core::NumberMark) + QString::fromUtf16(t);
     }
 
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-    core::Sheet& sheet = app.sheet;
     core::GridState& grid = app.grid;
 };
 

@@ -198,6 +198,53 @@ TEST_F(XdgDesktopTest, RemovalTakesBackTheCsvDefaultOnlyWhileItNamesTheProgram)
               u"application/x-mavix");
 }
 
+TEST_F(XdgDesktopTest, TheInstalledProgramsEntriesStayBelowTheUsersOwn)
+{
+    // The package's entry and file type, as its installation leaves them for all users.
+    const QString systemId = QStringLiteral(MAVIX_APP_ID ".desktop");
+    // The windows name the entry the association writes until the installed one is there.
+    EXPECT_EQ(platform::XdgDesktop::WindowEntryName(folders(), QStringLiteral(MAVIX_APP_ID)),
+              u"mavix");
+    const QString mimeDir = path(u"system/mime"_s);
+    QDir().mkpath(path(u"system/mime/packages"_s));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MAVIX_DESKTOP_ENTRY),
+                            path(u"system/applications/"_s + systemId)));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(MAVIX_MIME_PACKAGE), path(u"system/mime/packages/mavix.xml"_s)));
+    tool(u"update-mime-database"_s, {mimeDir});
+    ASSERT_TRUE(QFile::exists(mimeDir + u"/globs2"_s));
+    ASSERT_EQ(tool(u"update-desktop-database"_s, {path(u"system/applications"_s)}), u"");
+    EXPECT_EQ(platform::XdgDesktop::WindowEntryName(folders(), QStringLiteral(MAVIX_APP_ID)),
+              QStringLiteral(MAVIX_APP_ID));
+    write(u"Book.mvx"_s, u"[Mavix],4.00\n"_s);
+    const QStringList worksheetDefault{u"query"_s, u"default"_s, u"application/x-mavix"_s};
+    const QStringList csvDefault{u"query"_s, u"default"_s, u"text/csv"_s};
+    const QStringList bookType{u"query"_s, u"filetype"_s, path(u"Book.mvx"_s)};
+
+    // Worksheets open with the installed program; CSV files stay with their program.
+    EXPECT_EQ(tool(u"xdg-mime"_s, worksheetDefault), systemId);
+    EXPECT_EQ(tool(u"xdg-mime"_s, csvDefault), u"othercalc.desktop");
+    EXPECT_EQ(tool(u"xdg-mime"_s, bookType), u"application/x-mavix");
+
+    // The user's association comes first, and the entry that the user's folder adds (kept
+    // out of the menus) leaves the installed one in the menu: a menu takes an entry from the
+    // first folder that has its id.
+    ASSERT_TRUE(desktop.associate(association(true, true)));
+    EXPECT_EQ(tool(u"xdg-mime"_s, worksheetDefault), u"mavix.desktop");
+    EXPECT_EQ(tool(u"xdg-mime"_s, csvDefault), u"mavix.desktop");
+    const QString menuEntry = QFile::exists(path(u".local/share/applications/"_s + systemId))
+        ? read(u".local/share/applications/"_s + systemId)
+        : read(u"system/applications/"_s + systemId);
+    EXPECT_TRUE(menuEntry.contains(u"\nCategories=Office;Spreadsheet;"_s));
+    EXPECT_FALSE(menuEntry.contains(u"NoDisplay=true"_s));
+
+    // Taking the association back leaves the installed program's as it was.
+    desktop.removeAssociation();
+    EXPECT_EQ(tool(u"xdg-mime"_s, worksheetDefault), systemId);
+    EXPECT_EQ(tool(u"xdg-mime"_s, csvDefault), u"othercalc.desktop");
+    EXPECT_EQ(tool(u"xdg-mime"_s, bookType), u"application/x-mavix");
+}
+
 TEST_F(XdgDesktopTest, TheOpenCommandStartsTheProgramWithTheDocumentWhereverItLies)
 {
     // gio reads the Exec line as the desktop entry format says; xdg-open outside a desktop

@@ -34,7 +34,7 @@ protected:
             d.txtPoint = point;
             d.chkComma = comma;
             d.chkYen = yen;
-            d.optAlign = alignItem;
+            d.optAlign = tools::ColumnFormatDialogState::Align(alignItem);
             return true;
         };
         tools::RunColumnFormat(app);
@@ -84,7 +84,7 @@ TEST_F(ColumnsTest, TheDialogIsFilledFromTheLeftColumnAndSetsThemAll)
     EXPECT_EQ(shown.txtPoint, 0);
     EXPECT_TRUE(shown.chkComma);
     EXPECT_TRUE(shown.chkYen);
-    EXPECT_EQ(shown.optAlign, 2); // 右詰
+    EXPECT_EQ(shown.optAlign, tools::ColumnFormatDialogState::Align::Right); // 右詰
     for (int c = 2; c <= 4; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(sheet.ColFormat[c].wid, 12);

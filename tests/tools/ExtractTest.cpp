@@ -34,8 +34,8 @@ protected:
         fakes.ui.searchDialog = [](SearchDialogState& d) {
             d.cbStr = u"hit"_s;
             d.optCond = SearchDialogState::Equal;
-            d.optWay = 0;
-            d.optOut = 1;
+            d.optWay = tools::CompareWay::Text;
+            d.optOut = tools::SearchResult::ExtractRows;
             d.optArea = 1; // 全範囲
             return true;
         };
@@ -124,7 +124,7 @@ TEST_F(ExtractTest, DownwardsStartsRightOfTheCursor)
     fakes.ui.searchDialog = [](SearchDialogState& d) {
         d.cbStr = u"hit"_s;
         d.optCond = SearchDialogState::Equal;
-        d.setOptOut(1);
+        d.setOptOut(tools::SearchResult::ExtractRows);
         d.optArea = 0; // 下方向 while extracting
         return true;
     };

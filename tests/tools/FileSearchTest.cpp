@@ -45,7 +45,7 @@ protected:
             d.txDir = dir.path() + u'/';
             d.lbFiles = names;
             d.cbStr = text;
-            d.optCase = optCase;
+            d.optCase = tools::LetterCase(optCase);
             return true;
         };
         commands::RunCommand(app, CommandId::FileSearch);

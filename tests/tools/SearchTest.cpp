@@ -20,7 +20,7 @@ protected:
         fakes.ui.searchDialog = [=](SearchDialogState& d) {
             d.cbStr = text;
             d.optCond = cond;
-            d.optWay = way;
+            d.optWay = tools::CompareWay(way);
             return true;
         };
         tools::RunSearch(app);
@@ -39,8 +39,8 @@ protected:
         SearchDialogState d;
         d.cbStr = text;
         d.optCond = cond;
-        d.optWay = way;
-        d.optCase = caseMode;
+        d.optWay = tools::CompareWay(way);
+        d.optCase = tools::LetterCase(caseMode);
         return tools::CellMatcher(sheet, tools::SearchOptionsOf(d)).CellMatches(c, r);
     }
 };
@@ -209,13 +209,13 @@ TEST_F(SearchTest, ExtractionDropsUpAndDownTheFirstArea)
     SearchDialogState d;
     EXPECT_EQ(d.areaItems(), (QStringList{u"上方向(&U)"_s, u"下方向(&D)"_s, u"全範囲(&A)"_s}));
     d.optArea = 0;
-    d.setOptOut(1);
+    d.setOptOut(tools::SearchResult::ExtractRows);
     EXPECT_EQ(d.areaItems(), (QStringList{u"下方向(&D)"_s, u"全範囲(&A)"_s}));
     EXPECT_EQ(d.optArea, 0); // 上方向 became 下方向
     d.optArea = 1;
-    d.setOptOut(0);
+    d.setOptOut(tools::SearchResult::MovePointer);
     EXPECT_EQ(d.optArea, 2); // 全範囲 stays 全範囲
-    d.setOptOut(1);
+    d.setOptOut(tools::SearchResult::ExtractRows);
     EXPECT_EQ(d.optArea, 1);
 }
 

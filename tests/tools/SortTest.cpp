@@ -17,8 +17,8 @@ protected:
     {
         select(left, top, right, bottom);
         fakes.ui.sortDialog = [=](tools::SortDialogState& d) {
-            d.optSeq = order;
-            d.optWay = method;
+            d.optSeq = order == 1;
+            d.optWay = tools::CompareWay(method);
             return true;
         };
         tools::RunSort(app);
@@ -135,8 +135,8 @@ TEST_F(SortTest, TheFastSortMatchesTheSelectionSortOnRandomSheets)
         calc::RecalcAll(fast);
         calc::RecalcAll(plain);
         const int top = 1 + int(random() % 2);
-        tools::SortRows(fast, 2, top, rows, order, method);
-        tools::SortRowsPlain(plain, 2, top, rows, order, method);
+        tools::SortRows(fast, 2, top, rows, order == 1, tools::CompareWay(method));
+        tools::SortRowsPlain(plain, 2, top, rows, order == 1, tools::CompareWay(method));
         for (int r = 1; r <= rows; ++r)
             ASSERT_EQ(fast.sheet.CellText[3][r], plain.sheet.CellText[3][r]) << "row " << r;
     }

@@ -6,21 +6,13 @@
 #include "files/NewSheet.h"
 #include "sheet/SheetOps.h"
 #include "edit/Entry.h"
-#include "fakes/FakePlatform.h"
+#include "SheetFixture.h"
 
 #include <gtest/gtest.h>
 
 /// A sheet filled as the user types it, with fake services.
-class ToolsFixture : public ::testing::Test {
-protected:
-    ToolsFixture() { files::ResetSheetState(app); }
-
-    void setRows(int rows)
-    {
-        sheet.SheetRows = rows;
-        sheet::ResizeSheet(app);
-    }
-    /// Enters a text into the cell as typing does, without recalculating.
+class ToolsFixture : public SheetFixture {
+protected:    /// Enters a text into the cell as typing does, without recalculating.
     void put(int c, int r, const QString& typed)
     {
         app.grid.col = c;
@@ -37,8 +29,4 @@ protected:
     void moveTo(int c, int r) { select(c, r, c, r); }
     QString cell(int c, int r) const { return core::StripMark(sheet.CellText[c][r]); }
     QString at() const { return core::CellName(app.grid.col, app.grid.row); }
-
-    platform::FakePlatform fakes;
-    App app{fakes.services()};
-    core::Sheet& sheet = app.sheet;
 };

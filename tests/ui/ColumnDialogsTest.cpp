@@ -2,10 +2,10 @@
 // commands: what they show, what they keep, the keys, and what OK does to the grid.
 #include "DialogWindowFixture.h"
 #include "ModalBoxes.h"
-#include "ui/SpinEdit.h"
-#include "ui/TfCName.h"
-#include "ui/TfColSet.h"
-#include "ui/TfSort.h"
+#include "ui/widgets/SpinEdit.h"
+#include "ui/dialogs/TfCName.h"
+#include "ui/dialogs/TfColSet.h"
+#include "ui/dialogs/TfSort.h"
 
 #include <QCheckBox>
 #include <QInputMethodEvent>

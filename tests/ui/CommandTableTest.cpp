@@ -3,7 +3,7 @@
 #include "ModalBoxes.h"
 #include "fakes/FakePlatform.h"
 #include "commands/CommandTable.h"
-#include "ui/TF.h"
+#include "ui/window/TF.h"
 
 #include <QMenu>
 #include <QMenuBar>

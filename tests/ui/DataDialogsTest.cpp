@@ -1,10 +1,10 @@
 // The clear, row-count and file search dialogs as the user meets them through their commands.
 #include "DialogWindowFixture.h"
-#include "ui/HistoryCombo.h"
-#include "ui/SpinEdit.h"
-#include "ui/TfClr.h"
-#include "ui/TfRows.h"
-#include "ui/TfSrchFl.h"
+#include "ui/widgets/HistoryCombo.h"
+#include "ui/widgets/SpinEdit.h"
+#include "ui/dialogs/TfClr.h"
+#include "ui/dialogs/TfRows.h"
+#include "ui/dialogs/TfSrchFl.h"
 
 #include <QCheckBox>
 #include <QLabel>

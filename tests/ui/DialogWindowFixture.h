@@ -5,7 +5,7 @@
 
 #include "EditorWindowFixture.h"
 #include "ModalScript.h"
-#include "ui/RadioGroup.h"
+#include "ui/widgets/RadioGroup.h"
 
 #include <QMessageBox>
 #include <deque>

@@ -7,8 +7,8 @@
 #include "sheet/Display.h"
 #include "sheet/SheetOps.h"
 #include "fakes/FakePlatform.h"
-#include "ui/EditorLine.h"
-#include "ui/TF.h"
+#include "ui/grid/EditorLine.h"
+#include "ui/window/TF.h"
 
 #include <QApplication>
 #include <QKeyEvent>

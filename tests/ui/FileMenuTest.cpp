@@ -7,7 +7,7 @@
 #include "sheet/SheetOps.h"
 #include "files/WorksheetWriter.h"
 #include "fakes/FakePlatform.h"
-#include "ui/TF.h"
+#include "ui/window/TF.h"
 
 #include <QFile>
 #include <QLabel>

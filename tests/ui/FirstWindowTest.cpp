@@ -1,6 +1,6 @@
 #include "state/App.h"
 #include "fakes/FakePlatform.h"
-#include "ui/TF.h"
+#include "ui/window/TF.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>

@@ -66,8 +66,8 @@ TEST_F(FontCommandTest, AStyleChangeAloneCountsAsAChange)
 
 } // namespace
 
-#include "ui/GridFontDialog.h"
-#include "ui/TF.h"
+#include "ui/dialogs/GridFontDialog.h"
+#include "ui/window/TF.h"
 
 #include <QApplication>
 #include <QFontDatabase>

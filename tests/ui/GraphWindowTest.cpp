@@ -5,11 +5,11 @@
 #include "PrintFile.h"
 #include "calc/Recalc.h"
 #include "platform/qt/QtPrinter.h"
-#include "ui/ChartBuilder.h"
-#include "ui/PieItem.h"
-#include "ui/SpinEdit.h"
-#include "ui/TfGp.h"
-#include "ui/TfGset.h"
+#include "ui/chart/ChartBuilder.h"
+#include "ui/chart/PieItem.h"
+#include "ui/widgets/SpinEdit.h"
+#include "ui/chart/TfGp.h"
+#include "ui/dialogs/TfGset.h"
 
 #include <QAbstractBarSeries>
 #include <QBarSet>

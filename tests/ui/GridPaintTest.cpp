@@ -6,7 +6,7 @@
 #include "fakes/FakePlatform.h"
 #include "platform/qt/QtTextMeasure.h"
 #include "print/Lines.h"
-#include "ui/TF.h"
+#include "ui/window/TF.h"
 
 #include <QDir>
 #include <QPainter>

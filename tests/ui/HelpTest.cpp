@@ -1,8 +1,8 @@
 // Every keyword and context number the program asks for opens a topic shipped with it.
 #include "fakes/FakePlatform.h"
-#include "ui/HelpTopics.h"
-#include "ui/HelpWindow.h"
-#include "ui/TF.h"
+#include "ui/help/HelpTopics.h"
+#include "ui/help/HelpWindow.h"
+#include "ui/window/TF.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // start of the program, which asks the hidden one over its local server.
 #include "ModalBoxes.h"
 #include "fakes/FakePlatform.h"
-#include "ui/HiddenStart.h"
-#include "ui/TF.h"
+#include "ui/window/HiddenStart.h"
+#include "ui/window/TF.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // checks, its keys and the choice it remembers.
 #include "EditorWindowFixture.h"
 #include "ModalBoxes.h"
-#include "ui/TfAdd.h"
+#include "ui/dialogs/TfAdd.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // The ruled-line and page layout dialogs as the user meets them through their commands:
 // what they show, what they keep, and what OK leaves on the sheet and its page settings.
 #include "DialogWindowFixture.h"
-#include "ui/HeaderFontDialog.h"
-#include "ui/SpinEdit.h"
-#include "ui/TfLay.h"
-#include "ui/TfLine.h"
+#include "ui/dialogs/HeaderFontDialog.h"
+#include "ui/widgets/SpinEdit.h"
+#include "ui/dialogs/TfLay.h"
+#include "ui/dialogs/TfLine.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 #include "sheet/Display.h"
 #include "sheet/SheetOps.h"
 #include "fakes/FakePlatform.h"
-#include "ui/EditorLine.h"
-#include "ui/Startup.h"
-#include "ui/TF.h"
+#include "ui/grid/EditorLine.h"
+#include "ui/window/Startup.h"
+#include "ui/window/TF.h"
 
 #include <QContextMenuEvent>
 #include <QFile>

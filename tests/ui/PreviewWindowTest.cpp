@@ -6,9 +6,9 @@
 // (100, 100); texts are 8 pixels high per point, so a grid font of 10 points prints rows
 // 82 pixels apart and, without margins, 83 rows a page.
 #include "DialogWindowFixture.h"
-#include "ui/SpinEdit.h"
-#include "ui/TfLay.h"
-#include "ui/TfPviw.h"
+#include "ui/widgets/SpinEdit.h"
+#include "ui/dialogs/TfLay.h"
+#include "ui/print/TfPviw.h"
 
 #include <QLabel>
 #include <QPushButton>

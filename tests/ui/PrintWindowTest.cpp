@@ -4,7 +4,7 @@
 #include "PrintFile.h"
 #include "platform/qt/QtPrinter.h"
 #include "sheet/Busy.h"
-#include "ui/TfPrint.h"
+#include "ui/print/TfPrint.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -2,9 +2,9 @@
 // show, what they keep between uses, and what their buttons do to the sheet.
 #include "DialogWindowFixture.h"
 #include "ModalBoxes.h"
-#include "ui/HistoryCombo.h"
-#include "ui/TfRep.h"
-#include "ui/TfSrch.h"
+#include "ui/widgets/HistoryCombo.h"
+#include "ui/dialogs/TfRep.h"
+#include "ui/dialogs/TfSrch.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

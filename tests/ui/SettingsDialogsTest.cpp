@@ -2,10 +2,10 @@
 // they show, and what the toolbar, the grid and the status bar show afterwards.
 #include "DialogWindowFixture.h"
 #include "ModalBoxes.h"
-#include "ui/TfAbout.h"
-#include "ui/TfSysSet.h"
-#include "ui/TfTip.h"
-#include "ui/ToolIcons.h"
+#include "ui/dialogs/TfAbout.h"
+#include "ui/dialogs/TfSysSet.h"
+#include "ui/dialogs/TfTip.h"
+#include "ui/window/ToolIcons.h"
 
 #include <QCheckBox>
 #include <QLabel>

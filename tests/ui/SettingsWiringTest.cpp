@@ -4,8 +4,8 @@
 #include "state/App.h"
 #include "fakes/FakePlatform.h"
 #include "platform/qt/QtSettingsStore.h"
-#include "ui/Startup.h"
-#include "ui/TF.h"
+#include "ui/window/Startup.h"
+#include "ui/window/TF.h"
 
 #include <QScreen>
 #include <QTableView>

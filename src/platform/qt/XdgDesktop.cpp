@@ -226,6 +226,17 @@ QString XdgDesktop::ExecValue(const QString& program, const QStringList& argumen
     return keyFileString(words.join(u' '));
 }
 
+QString XdgDesktop::WindowEntryName(const Folders& folders, const QString& installedId)
+{
+    for (const QString& data : QStringList{folders.dataHome} + folders.dataDirs)
+        if (QFileInfo::exists(data + QStringLiteral("/applications/") + installedId
+                              + QStringLiteral(".desktop")))
+            return installedId;
+    QString own = QString::fromUtf16(EntryId);
+    own.chop(8); // ".desktop"
+    return own;
+}
+
 QString XdgDesktop::EditDefault(const QString& text, const QString& type, const QString& desktopId,
                                 bool add)
 {

@@ -50,6 +50,10 @@ public:
     /// The Exec value of a desktop entry: each argument quoted where the entry format
     /// needs it, written as a key-file string.
     static QString ExecValue(const QString& program, const QStringList& arguments);
+    /// The desktop entry the program's windows name (without ".desktop"): the entry
+    /// `installedId` that an installation put into one of the data folders, else the
+    /// entry that the association writes.
+    static QString WindowEntryName(const Folders& folders, const QString& installedId);
     /// The text of a mimeapps.list with `desktopId` put first in the default of `type`
     /// (add) or taken out of it (remove); everything else stays as it was.
     static QString EditDefault(const QString& text, const QString& type, const QString& desktopId,
