@@ -36,8 +36,14 @@ public:
     const QFont& font() const { return m_font; }
 
 private:
+    void learnFont();
+
     QFont m_font;
     QFontMetrics m_metrics;
+    /// When every printable ASCII character has one advance and a run of them is exactly as
+    /// wide as that many advances (checked on the font), the advance in 1/64 pixels: an
+    /// ASCII text is then measured without laying it out. 0: every text is laid out.
+    int m_asciiAdvance64 = 0;
 };
 
 } // namespace platform
