@@ -78,7 +78,8 @@ private:
     {
         const core::CellPos& cell = m_formulas[std::size_t(i)].cell;
         detail::Prefetch(m_texts.text(i).utf16());
-        detail::PrefetchText(m_sheet.GridText[cell.col][cell.row]);
+        if (m_app.Displays != core::CellDisplays::None)
+            detail::PrefetchText(m_sheet.GridText[cell.col][cell.row]);
     }
     void evaluate(int i);
     void watch(int i);

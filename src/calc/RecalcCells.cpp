@@ -458,7 +458,9 @@ bool noteExtent(App& app, Memo& memo, std::vector<core::CellPos>& changed)
 void recalcCellsOnce(App& app, const std::vector<core::CellPos>& changed)
 {
     auto* memo = dynamic_cast<detail::Memo*>(app.recalcMemo.get());
-    if (!memo || !memo->fits(app) || memo->stride != app.sheet.SheetRows + 1) {
+    // It keeps the grid strings of what it re-runs, which a run without displays has not.
+    if (!memo || !memo->fits(app) || memo->stride != app.sheet.SheetRows + 1
+        || app.Displays == core::CellDisplays::None) {
         detail::RecalcAllOnce(app);
         return;
     }

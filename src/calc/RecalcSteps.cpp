@@ -70,7 +70,7 @@ void fillConst(core::Sheet& sheet, int c, int fromRow, int toRow)
 void FormulaTexts::add(int c, int r, const QString& text)
 {
     m_formulas.push_back(Formula{core::CellPos{c, r}, std::uint32_t(text.size()),
-                                 reinterpret_cast<const char16_t*>(text.utf16())});
+                                 reinterpret_cast<const char16_t*>(text.constData())});
 }
 
 void FormulaTexts::addCopy(int c, int r, const QString& text)
@@ -83,7 +83,7 @@ void FormulaTexts::addCopy(int c, int r, const QString& text)
         packing.next = packing.blocks.back().get();
         packing.left = size;
     }
-    std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), n, packing.next);
+    std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), n, packing.next);
     packing.formulas.push_back(Formula{core::CellPos{c, r}, std::uint32_t(n), packing.next});
     packing.next += n;
     packing.left -= n;
@@ -169,7 +169,8 @@ Outcome StoreResult(App& app, int c, int r, const FormulaResult& result)
     sheet.CellValue[c][r] = result.value;
     if (result.error != errNone) {
         const std::u16string_view mark = ErrorMarks[std::size_t(result.error)];
-        sheet.GridText[c][r] = QString::fromUtf16(mark.data(), qsizetype(mark.size()));
+        if (app.Displays != core::CellDisplays::None)
+            sheet.GridText[c][r] = QString::fromUtf16(mark.data(), qsizetype(mark.size()));
         return Outcome::Error;
     }
     if (!result.ready)

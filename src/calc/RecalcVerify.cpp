@@ -43,10 +43,15 @@ QString difference(const core::Sheet& a, const core::Sheet& b)
                                 QStringLiteral("kind %1, the passes %2")
                                     .arg(a.CellKind[c][r])
                                     .arg(b.CellKind[c][r]));
-            if (a.GridText[c][r] != b.GridText[c][r])
+            // A run without displays keeps no grid strings below the headings.
+            const auto shown = [r](const core::Sheet& s, int col) {
+                return std::size_t(r) < s.GridText[col].size() ? QStringView(s.GridText[col][r])
+                                                               : QStringView();
+            };
+            if (shown(a, c) != shown(b, c))
                 return describe(c, r,
                                 QStringLiteral("shows \"%1\", the passes \"%2\"")
-                                    .arg(a.GridText[c][r], b.GridText[c][r]));
+                                    .arg(shown(a, c), shown(b, c)));
         }
     return QString();
 }

@@ -59,7 +59,9 @@ struct App {
     bool ExtractBusy = false;
     bool ExtractStop = false;
     /// The display texts that ShowCell, ShowAllCells and AlignText make; a batch run makes
-    /// fewer than the window.
+    /// fewer than the window. Set before a file is opened: with None the grid strings hold
+    /// only the headings. A batch run (anything but All) keeps the App to the end of the
+    /// process, and a CSV import's texts lie in the sheet's ImportedTexts.
     core::CellDisplays Displays = core::CellDisplays::All;
     /// Tells this running program from every other: the private clipboard marker of a copy.
     const QByteArray InstanceId;
