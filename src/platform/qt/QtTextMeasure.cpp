@@ -109,6 +109,7 @@ void QtTextMeasure::setFont(const FontSpec& font)
 {
     m_font = GridQFont(font);
     m_metrics = QFontMetrics(m_font);
+    m_laidOut.clear();
     learnFont();
 }
 
@@ -141,7 +142,18 @@ int QtTextMeasure::textPixels(const QString& text) const
         if (ascii)
             return int((text.size() * m_asciiAdvance64 + 32) / 64);
     }
-    return HalfWidthYenAdvance(m_metrics, text);
+    constexpr qsizetype LongestKept = 64;
+    constexpr qsizetype MostKept = 8192;
+    if (text.size() > LongestKept)
+        return HalfWidthYenAdvance(m_metrics, text);
+    if (const auto it = m_laidOut.constFind(text); it != m_laidOut.cend())
+        return *it;
+    const int width = HalfWidthYenAdvance(m_metrics, text);
+    if (m_laidOut.size() >= MostKept)
+        m_laidOut.clear();
+    // A copy of the characters: the text may only view them (QString::fromRawData).
+    m_laidOut.insert(QString(text.constData(), text.size()), width);
+    return width;
 }
 
 int QtTextMeasure::textHeight(const QString&) const
