@@ -3,7 +3,8 @@
 # (LibreOffice headless, Gnumeric's ssconvert): a 32000x26 CSV converted to CSV, the same
 # sheet with 192,000 formulas written as values, a PDF of the whole sheet, and the mixed CSV
 # converted to a workbook (.xlsx) and that workbook back to CSV. Prints the median of the
-# runs, the peak memory and the ratios. Run it on a quiet machine:
+# runs, the peak memory and the ratios (peer / mavix-cli; mavix-cli / floor for the plain
+# C++ parse-and-write of ../shared/perf/floor.cpp). Run it on a quiet machine:
 #   bench/compare.sh [path/to/mavix-cli] [runs]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,6 +15,15 @@ runs=${2:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The workloads: those of ../shared/perf/gen.py when it is there (csv32k.csv: 32000 x 26
+# mixed data; formulas32k.csv: 192,006 formulas with a 32000-deep chain and whole-column
+# criteria), else made here with awk.
+perf=${PERF_DIR:-$here/../shared/perf}
+if [ -f "$perf/gen.py" ] && python3 "$perf/gen.py" "$work/perf" > /dev/null; then
+    cp "$work/perf/csv32k.csv" "$work/data.csv"
+    cp "$work/perf/formulas32k.csv" "$work/formulas.csv"
+    echo "workloads: $perf/gen.py (csv32k.csv, formulas32k.csv)"
+else
 # Mixed data: texts, integers, decimals, Japanese; and a sheet whose last 6 columns are formulas.
 awk 'BEGIN { srand(7); for (r = 1; r <= 32000; r++) { line = "";
     for (c = 1; c <= 26; c++) { k = (r * 31 + c * 17) % 5;
@@ -25,6 +35,7 @@ awk 'BEGIN { for (r = 1; r <= 32000; r++) { line = "";
     split("A B C D E F", col, " ");
     for (f = 1; f <= 6; f++) line = line ",=" col[f] r "*2+" col[f + 1] r;
     print line } }' > "$work/formulas.csv"
+fi
 
 # Median seconds and peak MiB of a command over the runs.
 measure() {
@@ -46,6 +57,13 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.1fx", b / a; els
 echo "runs: $runs   machine load: $(cut -d' ' -f1-3 /proc/loadavg)"
 read -r mt mm < <(measure "$cli" convert "$work/data.csv" "$work/out.csv")
 row "mavix-cli convert CSV->CSV" "$mt" "$mm"
+# The floor: the least work any program does on the same file (read, split, parse numbers,
+# write back), built from ../shared/perf/floor.cpp.
+if [ -f "$perf/floor.cpp" ] && g++ -O2 -std=c++17 -o "$work/floor" "$perf/floor.cpp"; then
+    read -r ft fm < <(measure "$work/floor" csv "$work/data.csv" "$work/floor.csv")
+    row "floor csv (plain C++) CSV->CSV" "$ft" "$fm"
+    echo "  mavix-cli / floor: $(ratio "$ft" "$mt") time, $(ratio "$fm" "$mm") memory"
+fi
 read -r mft mfm < <(measure "$cli" convert "$work/formulas.csv" "$work/values.csv" --values)
 row "mavix-cli formulas->values" "$mft" "$mfm"
 "$cli" convert "$work/data.csv" "$work/data.mvx"

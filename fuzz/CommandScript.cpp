@@ -329,6 +329,8 @@ public:
         m_fakes.desktop.userFolder = sandbox + QStringLiteral("/menu");
         m_fakes.desktop.program = sandbox + QStringLiteral("/mavix");
         m_app = std::make_unique<App>(services);
+        // Every recalculation is checked against the passes as defined.
+        m_app->VerifyRecalc = true;
         m_ui.app = m_app.get();
         files::ResetSheetState(*m_app);
         answerDialogs();
@@ -786,6 +788,9 @@ private:
                              .arg(core::CellName(c, r), core::CellName(s.LastCol, s.LastRow)));
         if (sheet::IsBusy(app) || m_ui.busy)
             fail(QStringLiteral("the busy state is still held"));
+        if (!app.RecalcMismatch.isEmpty())
+            fail(QStringLiteral("the recalculation differs from the passes: ")
+                 + app.RecalcMismatch);
         if (const QString saved = savedWorksheet(); !saved.isEmpty())
             checkReadsBack(saved);
     }

@@ -67,6 +67,9 @@ Evaluator::Evaluator(const core::Sheet& sheet, const QCollator& collator)
 
 void Evaluator::setError(int code)
 {
+    // Only the failures that every evaluation meets at the same place stop an extraction.
+    if (m_extract && (code == errDivision || code == errNumber))
+        return;
     if (FormulaError == errNone)
         FormulaError = code;
 }
@@ -251,10 +254,19 @@ void Evaluator::waitFor(int c, int r)
 {
     ValueReady = false;
     m_waitingOn = core::CellPos{c, r};
+    if (m_settle)
+        m_waitChange = visiblePass(c, r);
+}
+
+void Evaluator::record(const Range& block, bool textOnly)
+{
+    m_extract->push_back(Dependency{block, textOnly});
 }
 
 void Evaluator::notePendingSkipped(int c, int r)
 {
+    if (m_settle)
+        m_skipChange = std::min(m_skipChange, visiblePass(c, r));
     ++m_skippedCells;
     if (!m_skipped) {
         m_skipped = core::CellBlock{c, c, r, r};
@@ -284,7 +296,12 @@ void Evaluator::pushReference()
         return;
     }
     const int r = int(row);
-    if (m_sheet.CellKind[col][r] == core::kindPending) {
+    if (m_extract) {
+        record(Range{col, col, r, r}, false);
+        pushValue(0);
+        return;
+    }
+    if (pendingAt(col, r)) {
         waitFor(col, r);
         return;
     }
@@ -295,9 +312,13 @@ double Evaluator::finalReductions()
 {
     while (OperatorCount > 0)
         applyTop();
+    const bool provisional = provisionalAt(0).has_value();
     const double result = popValue();
     if (ValueCount > 0)
         setError(errSyntax);
+    // A formula failing here keeps the value it popped, which a count can still change.
+    if (FormulaError != errNone && provisional)
+        m_usesSkipped = true;
     return result;
 }
 
@@ -354,6 +375,8 @@ FormulaResult Evaluator::EvaluateFormula(QStringView formulaText)
     m_waitingOn.reset();
     m_pendingAreas.clear();
     m_usesSkipped = false;
+    m_waitChange = INT_MAX;
+    m_skipChange = INT_MAX;
     ScanPos = 2;
     if (FormulaText.size() < 2)
         setError(errSyntax);
@@ -365,6 +388,16 @@ FormulaResult Evaluator::EvaluateFormula(QStringView formulaText)
     }
     // Stopped early by an error or by a pending cell.
     return {0, FormulaError, ValueReady};
+}
+
+void Evaluator::ExtractDependencies(QStringView formulaText, std::vector<Dependency>& out)
+{
+    CriteriaCache* const cache = m_cache;
+    m_cache = nullptr;
+    m_extract = &out;
+    EvaluateFormula(formulaText);
+    m_extract = nullptr;
+    m_cache = cache;
 }
 
 } // namespace calc

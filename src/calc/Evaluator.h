@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -80,6 +81,24 @@ bool NumberMatches(int code, double x, double v);
 /// still differ (ア, あ and ｱ are three texts).
 QString FoldText(QStringView text);
 
+/// Settle passes of the cells of a sheet, by column and row: 0 for a cell that is no formula,
+/// the pass a formula got done in, or one of the Unsettled values.
+using SettleArray = std::array<std::vector<std::int32_t>, core::MaxCols + 1>;
+/// A formula that did not get done; UnsettledError: its last evaluation failed.
+inline constexpr std::int32_t Unsettled = INT32_MAX;
+inline constexpr std::int32_t UnsettledError = INT32_MAX - 1;
+inline bool IsUnsettled(std::int32_t settle)
+{
+    return settle >= UnsettledError;
+}
+
+/// A cell a formula reads: a block of cells, and whether only their texts matter (COUNT and
+/// COUNTA: whether a cell is empty, a number or formula, or something else).
+struct Dependency {
+    core::CellBlock block;
+    bool textOnly = false;
+};
+
 /// Evaluates formula texts against a sheet: one left-to-right scan with a value stack and an
 /// operator stack. One instance serves a whole recalculation; each evaluation starts afresh.
 class Evaluator {
@@ -105,6 +124,29 @@ public:
     /// Answers COUNTIF and SUMIF from results the recalculation keeps up to date instead of
     /// scanning their ranges each time; null: every call scans.
     void setCriteriaCache(CriteriaCache* cache) { m_cache = cache; }
+
+    /// Decides which formula cells are pending by their settle passes instead of CellKind:
+    /// a formula is done for the formula at `at` in pass `pass` when it got done in an
+    /// earlier pass, or earlier in this pass (before `at` in pass order). Null: CellKind.
+    void setSettleView(const SettleArray* settle) { m_settle = settle; }
+    void setMoment(int pass, core::CellPos at)
+    {
+        m_pass = pass;
+        m_at = at;
+    }
+    /// For the last evaluation under a settle view: the first pass in which a pending cell
+    /// that it waited on, or (when its outcome uses them) one that a criterion skipped, will
+    /// be done for it; INT_MAX when none of them ever will be by its settle pass.
+    int nextChangePass() const
+    {
+        return m_usesSkipped ? std::min(m_waitChange, m_skipChange) : m_waitChange;
+    }
+
+    /// Every cell that some evaluation of the formula could read, whatever the values and
+    /// states of the cells: the scan as an evaluation makes it, with every cell read as a
+    /// done 0 and no value ever failing. Blocks are normalised (whole columns and rows
+    /// filled in). Stops where any evaluation would stop whatever the values.
+    void ExtractDependencies(QStringView formulaText, std::vector<Dependency>& out);
 
     /// Matching cells of columns firstColumn..lastColumn in a row.
     int MatchCount(int firstColumn, int lastColumn, int row, Criterion& criterion);
@@ -150,6 +192,25 @@ private:
     double scanLiteral();
     double scanRow();
     void pushReference();
+    bool pendingAt(int c, int r) const
+    {
+        const std::uint8_t kind = m_sheet.CellKind[c][r];
+        if (!m_settle)
+            return kind == core::kindPending;
+        return kind != core::kindConst && visiblePass(c, r) > m_pass;
+    }
+    /// The pass from which a formula cell is done for the formula being evaluated now;
+    /// INT_MAX for one that is not done by the end.
+    int visiblePass(int c, int r) const
+    {
+        const std::int32_t settle = (*m_settle)[std::size_t(c)][std::size_t(r)];
+        if (IsUnsettled(settle))
+            return INT_MAX;
+        const bool after = c > m_at.col || (c == m_at.col && r > m_at.row);
+        return int(settle) + (after ? 1 : 0);
+    }
+    void record(const Range& block, bool textOnly);
+    bool prepareSumIf(Range& criteria, Range& sum, Criterion& criterion);
     void waitFor(int c, int r);
     void notePendingSkipped(int c, int r);
     double finalReductions();
@@ -181,6 +242,12 @@ private:
     int m_skippedCells = 0;
     bool m_usesSkipped = false;
     CriteriaCache* m_cache = nullptr;
+    const SettleArray* m_settle = nullptr;
+    int m_pass = 1;
+    core::CellPos m_at;
+    int m_waitChange = INT_MAX;
+    int m_skipChange = INT_MAX;
+    std::vector<Dependency>* m_extract = nullptr; // extracting dependencies into it
 
     // Scan state of the current evaluation.
     QStringView FormulaText;

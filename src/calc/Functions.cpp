@@ -119,6 +119,29 @@ void Evaluator::rangeFunction(int number, Range range)
             range.bottom = m_sheet.SheetRows;
         }
     }
+    if (m_extract) {
+        switch (number) {
+        case 6: {
+            Range sum;
+            Criterion criterion;
+            if (!prepareSumIf(range, sum, criterion))
+                return;
+            record(range, false);
+            record(sum, false);
+            break;
+        }
+        case 9: {
+            Criterion criterion;
+            if (!parseCriterion(criterion) || !expect(u')'))
+                return;
+            record(range, false);
+            break;
+        }
+        default: record(range, number != 5); break;
+        }
+        pushValue(0);
+        return;
+    }
     double value = 0;
     m_skipped.reset();
     m_skippedCells = 0;
@@ -371,7 +394,7 @@ int Evaluator::MatchCount(int firstColumn, int lastColumn, int row, Criterion& c
                 ++count;
             continue;
         }
-        if (m_sheet.CellKind[c][row] == core::kindPending) {
+        if (pendingAt(c, row)) {
             notePendingSkipped(c, row);
             continue;
         }
@@ -385,6 +408,17 @@ int Evaluator::MatchCount(int firstColumn, int lastColumn, int row, Criterion& c
 double Evaluator::sumRange(const Range& range)
 {
     double total = 0;
+    if (m_settle) {
+        for (int c = range.left; c <= range.right; ++c)
+            for (int r = range.top; r <= range.bottom; ++r) {
+                if (pendingAt(c, r)) {
+                    waitFor(c, r);
+                    return 0;
+                }
+                total += m_sheet.CellValue[c][r];
+            }
+        return total;
+    }
     for (int c = range.left; c <= range.right; ++c) {
         const auto& kinds = m_sheet.CellKind[c];
         const auto& values = m_sheet.CellValue[c];
@@ -516,11 +550,31 @@ double Evaluator::sumIf(Range criteria)
 double Evaluator::scanSumIf(Range criteria, Range& rows, Range& sum)
 {
     Criterion criterion;
-    if (!parseCriterion(criterion) || !expect(u',') || !parseRange(sum) || !expect(u')'))
+    if (!prepareSumIf(criteria, sum, criterion))
         return 0;
+    rows = criteria;
+    double total = 0;
+    for (int r = sum.top; r <= sum.bottom; ++r) {
+        if (MatchCount(criteria.left, criteria.right, r, criterion) == 0)
+            continue;
+        for (int c = sum.left; c <= sum.right; ++c) {
+            if (pendingAt(c, r)) {
+                waitFor(c, r);
+                return 0;
+            }
+            total += m_sheet.CellValue[c][r];
+        }
+    }
+    return total;
+}
+
+bool Evaluator::prepareSumIf(Range& criteria, Range& sum, Criterion& criterion)
+{
+    if (!parseCriterion(criterion) || !expect(u',') || !parseRange(sum) || !expect(u')'))
+        return false;
     // A half-open sum range is refused like a half-open criteria range.
     if (!checkRange(sum))
-        return 0;
+        return false;
     const bool criteriaRows = criteria.top != 0;
     const bool sumRows = sum.top != 0;
     if (!criteriaRows && !sumRows) {
@@ -544,22 +598,9 @@ double Evaluator::scanSumIf(Range criteria, Range& rows, Range& sum)
     }
     if (criteria.top != sum.top || criteria.bottom != sum.bottom) {
         setError(errRange);
-        return 0;
+        return false;
     }
-    rows = criteria;
-    double total = 0;
-    for (int r = sum.top; r <= sum.bottom; ++r) {
-        if (MatchCount(criteria.left, criteria.right, r, criterion) == 0)
-            continue;
-        for (int c = sum.left; c <= sum.right; ++c) {
-            if (m_sheet.CellKind[c][r] == core::kindPending) {
-                waitFor(c, r);
-                return 0;
-            }
-            total += m_sheet.CellValue[c][r];
-        }
-    }
-    return total;
+    return true;
 }
 
 } // namespace calc

@@ -2,6 +2,7 @@
 
 #include "calc/CriteriaCache.h"
 #include "calc/Evaluator.h"
+#include "calc/RecalcMemo.h"
 #include "calc/RecalcSteps.h"
 #include "state/App.h"
 
@@ -38,6 +39,7 @@ public:
         , m_generation(m_formulas.size(), 0)
         , m_scheduled(m_formulas.size(), 1)
         , m_inError(m_formulas.size(), 0)
+        , m_settledIn(m_formulas.size(), 0)
         , m_cellWatchers(m_formulas.size(), -1)
     {
         m_evaluator.setCriteriaCache(&m_cache);
@@ -52,6 +54,8 @@ public:
     }
 
     void run();
+    /// Writes the settle pass of every formula into the memo.
+    void remember(detail::Memo& memo) const;
 
 private:
     struct CellWatch {
@@ -71,7 +75,8 @@ private:
     {
         const core::CellPos& cell = m_formulas[std::size_t(i)].cell;
         detail::Prefetch(m_texts.text(i).utf16());
-        detail::PrefetchText(m_sheet.GridText[cell.col][cell.row]);
+        if (m_app.Displays != core::CellDisplays::None)
+            detail::PrefetchText(m_sheet.GridText[cell.col][cell.row]);
     }
     void evaluate(int i);
     void watch(int i);
@@ -97,6 +102,7 @@ private:
     std::vector<int> m_generation; // evaluations so far; watches of older ones are stale
     std::vector<int> m_scheduled;  // the latest pass a formula is to be evaluated in
     std::vector<char> m_inError;
+    std::vector<int> m_settledIn;    // the pass each formula got done in; 0: not done
     std::vector<int> m_cellWatchers; // first CellWatch waiting on the formula's cell
     std::vector<CellWatch> m_cellWatches;
     std::array<std::vector<AreaWatch>, core::MaxCols + 1> m_areaWatches; // by column
@@ -157,6 +163,7 @@ void PassSimulation::evaluate(int i)
     if (outcome == detail::Outcome::Done) {
         --m_pending;
         m_progress = true;
+        m_settledIn[std::size_t(i)] = m_pass;
         m_cache.cellDone(cell.col, cell.row);
         wake(i);
     } else {
@@ -237,14 +244,58 @@ void PassSimulation::warnIfCircular()
         }
 }
 
+void PassSimulation::remember(detail::Memo& memo) const
+{
+    memo.passCounts.assign(std::size_t(m_pass) + 1, 0);
+    for (std::size_t i = 0; i < m_formulas.size(); ++i) {
+        const core::CellPos& cell = m_formulas[i].cell;
+        std::int32_t& settle = memo.settle[std::size_t(cell.col)][std::size_t(cell.row)];
+        if (const int pass = m_settledIn[i]; pass > 0) {
+            settle = pass;
+            ++memo.passCounts[std::size_t(pass)];
+        } else {
+            settle = m_inError[i] ? UnsettledError : Unsettled;
+            ++memo.unsettled;
+            memo.unsettledErrors += m_inError[i];
+        }
+    }
+}
+
 } // namespace
+
+void detail::RecalcAllOnce(App& app)
+{
+    detail::Memo& memo = detail::MemoFor(app);
+    memo.dependents.reset();
+    detail::FormulaTexts formulas;
+    const int count = detail::ClassifyCells(app, &formulas, &memo.settle);
+    const int lastCol = std::clamp(app.sheet.LastCol, 0, core::MaxCols);
+    const int lastRow = std::clamp(app.sheet.LastRow, 0, app.sheet.SheetRows);
+    // Outside the used area the memo holds empty cells.
+    for (int c = 1; c <= memo.lastCol; ++c) {
+        auto& settle = memo.settle[std::size_t(c)];
+        const std::size_t from = c <= lastCol ? std::size_t(lastRow) + 1 : 1;
+        const std::size_t to = std::min(settle.size(), std::size_t(memo.lastRow) + 1);
+        if (from < to)
+            std::fill(settle.begin() + std::ptrdiff_t(from), settle.begin() + std::ptrdiff_t(to),
+                      detail::ClassEmpty);
+    }
+    memo.lastCol = lastCol;
+    memo.lastRow = lastRow;
+    memo.formulas = count;
+    memo.unsettled = 0;
+    memo.unsettledErrors = 0;
+    memo.passCounts.assign(1, 0);
+    if (count == 0)
+        return;
+    PassSimulation simulation(app, formulas);
+    simulation.run();
+    simulation.remember(memo);
+}
 
 void RecalcAll(App& app)
 {
-    detail::FormulaTexts formulas;
-    if (detail::ClassifyCells(app, &formulas) == 0)
-        return;
-    PassSimulation(app, formulas).run();
+    detail::Verified(app, [&] { detail::RecalcAllOnce(app); });
 }
 
 } // namespace calc

@@ -10,6 +10,8 @@ namespace calc {
 
 void RecalcAllPlain(App& app)
 {
+    // The passes it makes are not remembered: the next recalculation of the app is whole.
+    app.recalcMemo.reset();
     core::Sheet& sheet = app.sheet;
     int pending = detail::ClassifyCells(app, nullptr);
     if (pending == 0)

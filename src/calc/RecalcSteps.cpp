@@ -1,5 +1,6 @@
 #include "calc/RecalcSteps.h"
 
+#include "calc/RecalcMemo.h"
 #include "core/Cells.h"
 #include "platform/Dialogs.h"
 #include "sheet/Display.h"
@@ -69,7 +70,7 @@ void fillConst(core::Sheet& sheet, int c, int fromRow, int toRow)
 void FormulaTexts::add(int c, int r, const QString& text)
 {
     m_formulas.push_back(Formula{core::CellPos{c, r}, std::uint32_t(text.size()),
-                                 reinterpret_cast<const char16_t*>(text.utf16())});
+                                 reinterpret_cast<const char16_t*>(text.constData())});
 }
 
 void FormulaTexts::addCopy(int c, int r, const QString& text)
@@ -82,7 +83,7 @@ void FormulaTexts::addCopy(int c, int r, const QString& text)
         packing.next = packing.blocks.back().get();
         packing.left = size;
     }
-    std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), n, packing.next);
+    std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), n, packing.next);
     packing.formulas.push_back(Formula{core::CellPos{c, r}, std::uint32_t(n), packing.next});
     packing.next += n;
     packing.left -= n;
@@ -100,7 +101,12 @@ void FormulaTexts::finish()
     }
 }
 
-int ClassifyCells(App& app, FormulaTexts* formulas)
+double ConstValue(const QString& text)
+{
+    return !text.isEmpty() && text.front() == core::NumberMark ? numberValue(text) : 0.0;
+}
+
+int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes)
 {
     core::Sheet& sheet = app.sheet;
     const int cols = std::min(sheet.SheetCols, core::MaxCols);
@@ -119,6 +125,10 @@ int ClassifyCells(App& app, FormulaTexts* formulas)
         }
         sheet.CellKind[c][r] = core::kindConst;
         sheet.CellValue[c][r] = m == core::NumberMark ? numberValue(t) : 0.0;
+        if (classes)
+            (*classes)[std::size_t(c)][std::size_t(r)] = m == u'\0' ? ClassEmpty
+                : m == core::NumberMark                             ? ClassCounted
+                                                                    : ClassText;
     };
     if (TextsLieByRow(sheet, lastCol, lastRow)) {
         for (int r = 1; r <= lastRow; ++r)
@@ -159,7 +169,8 @@ Outcome StoreResult(App& app, int c, int r, const FormulaResult& result)
     sheet.CellValue[c][r] = result.value;
     if (result.error != errNone) {
         const std::u16string_view mark = ErrorMarks[std::size_t(result.error)];
-        sheet.GridText[c][r] = QString::fromUtf16(mark.data(), qsizetype(mark.size()));
+        if (app.Displays != core::CellDisplays::None)
+            sheet.GridText[c][r] = QString::fromUtf16(mark.data(), qsizetype(mark.size()));
         return Outcome::Error;
     }
     if (!result.ready)

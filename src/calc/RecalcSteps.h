@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,7 +36,7 @@ public:
     }
 
 private:
-    friend int ClassifyCells(App& app, FormulaTexts* formulas);
+    friend int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes);
     /// Formulas met in pass order; their texts are used where they are.
     void add(int c, int r, const QString& text);
     /// Formulas met row by row; their texts are packed.
@@ -57,8 +58,12 @@ private:
 
 /// Sets CellValue and CellKind of every cell from its text: formulas of the used area become
 /// kindPending, everything else kindConst with its numeric value. Collects the formulas
-/// when `formulas` is given; returns their number.
-int ClassifyCells(App& app, FormulaTexts* formulas);
+/// when `formulas` is given, and writes the TextClass of every other cell of the used area
+/// into `classes` when that is given; returns the number of formulas.
+int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes = nullptr);
+
+/// CellValue of a cell that is no formula of the used area, as ClassifyCells sets it.
+double ConstValue(const QString& text);
 
 /// The collator that orders criterion texts (Japanese); which texts are equal is decided by
 /// their folded forms, not by it.
@@ -100,5 +105,12 @@ inline void PrefetchText(const QString& text)
 
 /// The circular-reference warning naming cell (c, r).
 void WarnCircular(App& app, int c, int r);
+
+/// RecalcAll without the check of App::VerifyRecalc.
+void RecalcAllOnce(App& app);
+
+/// Runs `recalc`; with App::VerifyRecalc set, also runs RecalcAllPlain on a copy of the sheet
+/// as it was before and notes the first difference in App::RecalcMismatch.
+void Verified(App& app, const std::function<void()>& recalc);
 
 } // namespace calc::detail

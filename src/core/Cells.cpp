@@ -151,6 +151,17 @@ double ParseNumber(QStringView text)
     return scan.errorPos == 0 ? scan.value : 0.0;
 }
 
+bool NumericTextValue(QStringView text, double& value)
+{
+    // A short plain number is numeric text (no E in front) and is what ParseNumber reads.
+    if (scanShortNumber(trimTrailingControls(text), value))
+        return true;
+    if (!IsNumericText(text))
+        return false;
+    value = ParseNumber(text);
+    return true;
+}
+
 double NumericValue(QStringView cellText)
 {
     if (cellText.isEmpty() || cellText[0] != NumberMark)

@@ -59,6 +59,8 @@ inline qsizetype ScanShortDecimal(QStringView text, double& value)
 bool IsNumericText(QStringView text);
 /// The number a text spells; 0 when it is not a number.
 double ParseNumber(QStringView text);
+/// IsNumericText and, when it holds, ParseNumber into value: the common case in one scan.
+bool NumericTextValue(QStringView text, double& value);
 /// ParseNumber of a stored cell text after its NumberMark; 0 for every other entry.
 double NumericValue(QStringView cellText);
 

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace core {
@@ -58,6 +60,52 @@ struct CellBlock {
 /// them) and leaves the others to be made as they are written.
 enum class CellDisplays : std::uint8_t { All, Formulas, None };
 
+/// Characters of cell texts kept in large blocks instead of one allocation per text: a text
+/// made here refers to them (QString::fromRawData) and is copied out only when it is changed.
+/// A copy of the store shares the blocks, which live as long as the last store holding them;
+/// a text made here must not outlive them.
+class TextBlocks {
+public:
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks& other)
+        : m_blocks(other.m_blocks)
+    {
+    }
+    TextBlocks& operator=(const TextBlocks& other)
+    {
+        // The copy writes into blocks of its own: the rest of a shared block is not its.
+        m_blocks = other.m_blocks;
+        m_next = nullptr;
+        m_left = 0;
+        return *this;
+    }
+
+    /// Room for a text of n characters; commit() makes the text once they are written.
+    QChar* reserve(qsizetype n)
+    {
+        if (n > m_left) {
+            const qsizetype size = std::max(BlockChars, n);
+            m_blocks.push_back(std::make_shared_for_overwrite<char16_t[]>(std::size_t(size)));
+            m_next = m_blocks.back().get();
+            m_left = size;
+        }
+        return reinterpret_cast<QChar*>(m_next);
+    }
+    QString commit(qsizetype n)
+    {
+        const QString text = QString::fromRawData(reinterpret_cast<const QChar*>(m_next), n);
+        m_next += n;
+        m_left -= n;
+        return text;
+    }
+
+private:
+    static constexpr qsizetype BlockChars = 64 * 1024;
+    std::vector<std::shared_ptr<char16_t[]>> m_blocks;
+    char16_t* m_next = nullptr;
+    qsizetype m_left = 0;
+};
+
 /// A column of one cell array: index 0 is unused, rows are 1..SheetRows.
 template <typename T> using Column = std::vector<T>;
 /// One cell array: columns 1..26 (index 0 unused), each a Column.
@@ -75,6 +123,8 @@ struct Sheet {
     /// The grid's own strings: GridText[c][r] for c 0..26, r 0..SheetRows. Row 0 holds the
     /// column headings, column 0 the row numbers, the rest the display texts.
     std::array<Column<QString>, MaxCols + 1> GridText;
+    /// Where the cell texts of a batch run's file import lie (see CsvReader).
+    TextBlocks ImportedTexts;
 
     int SheetCols = MaxCols;
     int SheetRows = NewSheetRows;

@@ -19,6 +19,10 @@ int WidthUnits(QStringView text)
     int units = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
+        if (ch.unicode() < 0x80) {
+            ++units;
+            continue;
+        }
         if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             units += 2;
             ++i;

@@ -63,7 +63,7 @@ void ClearRange(App& app)
         sheet::RefreshColumnHeadings(app);
         if (clearData) {
             sheet.Modified = true;
-            calc::RecalcAll(app);
+            calc::RecalcCells(app, s);
             sheet::ShowCellName(app);
         }
         app.window().gridChanged(platform::GridChange::Cells);

@@ -18,7 +18,7 @@ void CommitEntry(App& app, const QString& text)
     const std::optional<QString> stored = StoreEntry(app, text);
     if (!stored)
         return;
-    calc::RecalcAll(app);
+    calc::RecalcCells(app, {core::CellPos{app.grid.col, app.grid.row}});
     if (app.grid.row == app.sheet.HeadingRow)
         sheet::RefreshColumnHeadings(app);
     app.window().gridChanged(platform::GridChange::Cells);
@@ -73,25 +73,30 @@ QString ClassifyEntry(App& app, const QString& text, bool warn)
 
 QString NormalizeFormula(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
+    QString out(text.size(), Qt::Uninitialized);
+    NormalizeFormulaInto(text, out.data());
+    return out;
+}
+
+void NormalizeFormulaInto(QStringView text, QChar* out)
+{
     bool inString = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
         if (!inString) {
-            out += (ch >= u'a' && ch <= u'z') ? QChar(ch.unicode() - 32) : ch;
+            *out++ = (ch >= u'a' && ch <= u'z') ? QChar(ch.unicode() - 32) : ch;
             if (ch == u'"')
                 inString = true;
         } else if (ch == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-            out += u"\"\"";
+            *out++ = u'"';
+            *out++ = u'"';
             ++i;
         } else {
-            out += ch;
+            *out++ = ch;
             if (ch == u'"')
                 inString = false;
         }
     }
-    return out;
 }
 
 void SetTypingMode(App& app, bool on)

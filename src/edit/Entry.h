@@ -19,6 +19,9 @@ std::optional<QString> StoreEntry(App& app, const QString& text);
 QString ClassifyEntry(App& app, const QString& text, bool warn);
 /// Upper-cases the ASCII letters of a formula outside double-quoted strings.
 QString NormalizeFormula(const QString& text);
+/// NormalizeFormula into out, which has room for text.size() characters: the normal form is
+/// exactly as long as the text.
+void NormalizeFormulaInto(QStringView text, QChar* out);
 
 /// InputMode 1 or 0, and the window follows (editor in front or behind, menus, label).
 void SetTypingMode(App& app, bool on);

@@ -145,16 +145,17 @@ void Paste(App& app)
     }
     sheet::BusyGuard busy(app);
     SaveUndo(app, app.grid.col, app.grid.row);
+    core::CellBlock changed = target;
     if (internal && d > 0)
         FillFromSource(app, target);
     else if (internal)
-        PasteSourceBlock(app);
+        changed = PasteSourceBlock(app);
     else if (d > 0)
         FillWithText(app, target, value);
     else
-        PasteTextBlock(app, text);
+        changed = PasteTextBlock(app, text);
     sheet.Modified = true;
-    calc::RecalcAll(app);
+    calc::RecalcCells(app, changed);
     app.window().gridChanged(platform::GridChange::Cells);
     app.window().gridChanged(platform::GridChange::CurrentCell);
     sheet::RefreshColumnHeadings(app);
@@ -172,7 +173,7 @@ void FillFromSource(App& app, const core::CellBlock& block)
     sheet::RescanExtent(app);
 }
 
-void PasteSourceBlock(App& app)
+core::CellBlock PasteSourceBlock(App& app)
 {
     const core::Sheet& sheet = app.sheet;
     const int x = app.grid.col;
@@ -193,6 +194,7 @@ void PasteSourceBlock(App& app)
         }
     }
     sheet::RescanExtent(app);
+    return core::CellBlock{x, right + dx, y, bottom + dy};
 }
 
 void FillWithText(App& app, const core::CellBlock& block, const QString& value)
@@ -204,10 +206,11 @@ void FillWithText(App& app, const core::CellBlock& block, const QString& value)
         }
 }
 
-void PasteTextBlock(App& app, const QString& text)
+core::CellBlock PasteTextBlock(App& app, const QString& text)
 {
     const int x = app.grid.col;
     const int y = app.grid.row;
+    core::CellBlock written{x, x, y, y};
     const QStringView all(text);
     qsizetype at = 0;
     int r = y;
@@ -222,6 +225,8 @@ void PasteTextBlock(App& app, const QString& text)
             const qsizetype end = tab < 0 ? line.size() : tab;
             setCurrentCell(app, c, r);
             StoreEntry(app, line.mid(field, end - field).toString());
+            written.right = std::max(written.right, c);
+            written.bottom = std::max(written.bottom, r);
             field = tab < 0 ? line.size() : tab + 1;
             if (c == core::MaxCols)
                 break;
@@ -232,6 +237,7 @@ void PasteTextBlock(App& app, const QString& text)
         ++r;
     } while (at < all.size());
     setCurrentCell(app, x, y);
+    return written;
 }
 
 } // namespace edit

@@ -23,12 +23,12 @@ void Paste(App& app);
 void FillFromSource(App& app, const core::CellBlock& block);
 /// Internal paste of the whole copy source with its top-left corner at the current cell,
 /// clipped to the sheet, copied in the order that reads an overlapping source first.
-void PasteSourceBlock(App& app);
+core::CellBlock PasteSourceBlock(App& app);
 /// Text paste of one value into every cell of the block; the current cell ends at the
 /// block's bottom-right corner.
 void FillWithText(App& app, const core::CellBlock& block, const QString& value);
 /// Text paste of lines (CR LF or LF) of TAB-separated fields from the current cell on,
 /// stopping at column Z and at the last row; the current cell stays.
-void PasteTextBlock(App& app, const QString& text);
+core::CellBlock PasteTextBlock(App& app, const QString& text);
 
 } // namespace edit

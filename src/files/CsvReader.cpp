@@ -46,28 +46,59 @@ int unitsOf(const App& app, QStringView field, const QString& text, double value
     return (px + unit - 1) / unit;
 }
 
-/// The text with a kind mark in front, in one allocation.
-QString withMark(char16_t mark, QStringView rest)
+/// Writes the stored form of a non-empty imported field into out, which has room for
+/// field.size() + 1 characters; returns its length. A field stored as a number leaves its
+/// value in `value`.
+qsizetype storeCellText(QStringView field, QChar* out, double& value)
 {
-    QString text(rest.size() + 1, Qt::Uninitialized);
-    QChar* out = text.data();
-    out[0] = QChar(mark);
-    std::copy(rest.begin(), rest.end(), out + 1);
+    const auto withMark = [&](char16_t mark, QStringView rest) {
+        out[0] = QChar(mark);
+        std::copy(rest.begin(), rest.end(), out + 1);
+        return rest.size() + 1;
+    };
+    if (field[0] == u'\'') {
+        if (core::IsNumericText(field.mid(1))) {
+            std::copy(field.begin(), field.end(), out);
+            return field.size();
+        }
+        return withMark(core::TextMark, field.mid(1));
+    }
+    if (field[0] == u'=') {
+        edit::NormalizeFormulaInto(field, out);
+        return field.size();
+    }
+    return withMark(core::NumericTextValue(field, value) ? core::NumberMark : core::TextMark,
+                    field);
+}
+
+/// The stored form of a non-empty imported field, in a text of its own.
+QString cellTextOf(QStringView field, double& value)
+{
+    QString text(field.size() + 1, Qt::Uninitialized);
+    text.truncate(storeCellText(field, text.data(), value));
     return text;
 }
 
-/// The stored form of a non-empty imported field.
-QString cellTextOf(QStringView field)
-{
-    if (field[0] == u'\'') {
-        if (core::IsNumericText(field.mid(1)))
-            return field.toString();
-        return withMark(core::TextMark, field.mid(1));
+/// Where imported texts are stored. A batch run keeps its sheet to the end of the process,
+/// so its texts can lie in the sheet's blocks: a small text then costs its characters
+/// rather than an allocation of its own. The window's sheet lives through many files, and
+/// its texts are copied into histories and undo records: there each text is its own.
+class TextStore {
+public:
+    explicit TextStore(App& app)
+        : m_blocks(app.Displays == core::CellDisplays::All ? nullptr : &app.sheet.ImportedTexts)
+    {
     }
-    if (field[0] == u'=')
-        return edit::NormalizeFormula(field.toString());
-    return withMark(core::IsNumericText(field) ? core::NumberMark : core::TextMark, field);
-}
+    QString store(QStringView field, double& value)
+    {
+        if (!m_blocks)
+            return cellTextOf(field, value);
+        return m_blocks->commit(storeCellText(field, m_blocks->reserve(field.size() + 1), value));
+    }
+
+private:
+    core::TextBlocks* m_blocks;
+};
 
 /// Fields 1..26 of a block of lines, their characters copied one after another: the lines
 /// themselves do not outlive their turn.
@@ -120,6 +151,7 @@ std::array<int, core::MaxCols + 1> storeFields(App& app, Lines& lines, int rows)
     // of a column lie close together in memory for the column-wise passes that follow.
     constexpr int Block = 128;
     FieldBlock block;
+    TextStore store(app);
     for (int first = 1; first <= rows; first += Block) {
         const int last = std::min(rows, first + Block - 1);
         block.clear();
@@ -135,9 +167,11 @@ std::array<int, core::MaxCols + 1> storeFields(App& app, Lines& lines, int rows)
                 const QStringView field = block.field(j - first, i - 1);
                 if (field.isEmpty())
                     continue;
-                QString text = cellTextOf(field);
-                if (text[0] == core::NumberMark)
-                    sheet.CellValue[i][j] = core::NumericValue(text);
+                double value = 0;
+                QString text = store.store(field, value);
+                // at(): a stored text stays where it lies.
+                if (text.at(0) == core::NumberMark)
+                    sheet.CellValue[i][j] = value;
                 if (unit > 0)
                     wide = std::max(
                         wide, unitsOf(app, field, text, sheet.CellValue[i][j], unit, scratch));
@@ -278,7 +312,8 @@ QString CsvFieldToCellText(const QString& field)
         return field;
     if (field[0] == u'\'' && core::IsNumericText(QStringView(field).mid(1)))
         return field;
-    return cellTextOf(field);
+    double value = 0;
+    return cellTextOf(field, value);
 }
 
 } // namespace files

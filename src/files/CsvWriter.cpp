@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace files {
@@ -42,14 +43,22 @@ bool needsQuotes(QStringView text)
     return false;
 }
 
+/// A line being made: a plain buffer, cheaper to append short fields to than a QString.
+using Line = std::u16string;
+
+void append(Line& line, QStringView text)
+{
+    line.append(reinterpret_cast<const char16_t*>(text.data()), std::size_t(text.size()));
+}
+
 /// Appends the field, an apostrophe first when asked: quoted, with inner double quotes
 /// doubled, when it holds a double quote, a comma or a line break.
-void appendCsvField(QString& line, QStringView text, bool apostrophe = false)
+void appendCsvField(Line& line, QStringView text, bool apostrophe = false)
 {
     if (!needsQuotes(text)) {
         if (apostrophe)
             line += u'\'';
-        line += text;
+        append(line, text);
         return;
     }
     line += u'"';
@@ -58,7 +67,7 @@ void appendCsvField(QString& line, QStringView text, bool apostrophe = false)
     for (const QChar ch : text) {
         if (ch == u'"')
             line += u'"';
-        line += ch;
+        line += ch.unicode();
     }
     line += u'"';
 }
@@ -66,7 +75,7 @@ void appendCsvField(QString& line, QStringView text, bool apostrophe = false)
 /// Appends the cell text as the formula export writes it: without its kind mark. A text
 /// that would read back as something else (it begins with an apostrophe or "=", or spells
 /// a number) keeps an apostrophe in front, so that the file reads back to the same cells.
-void appendFormulaField(QString& line, const QString& text)
+void appendFormulaField(Line& line, const QString& text)
 {
     if (text.isEmpty() || text[0] != core::TextMark) {
         appendCsvField(
@@ -84,7 +93,7 @@ struct RowLines {
     static constexpr int Size = 64;
     int first = 0;
     int count = 0;
-    std::array<QString, Size> lines;
+    std::array<Line, Size> lines;
     std::array<std::vector<qsizetype>, Size> ends;
 
     void start(int firstRow, int rows)
@@ -92,7 +101,7 @@ struct RowLines {
         first = firstRow;
         count = rows;
         for (int j = 0; j < count; ++j) {
-            lines[std::size_t(j)].resize(0);
+            lines[std::size_t(j)].clear();
             ends[std::size_t(j)].clear();
         }
     }
@@ -112,7 +121,7 @@ void makeCsvLines(const App& app, sheet::DisplayTexts& shown, const Block& b, in
         for (int j = 0; j < rows.count; ++j) {
             if (!any[std::size_t(j)])
                 continue;
-            QString& line = rows.lines[std::size_t(j)];
+            Line& line = rows.lines[std::size_t(j)];
             const int r = rows.first + j;
             if (c > b.c1)
                 line += u',';
@@ -120,7 +129,7 @@ void makeCsvLines(const App& app, sheet::DisplayTexts& shown, const Block& b, in
                 appendCsvField(line, shown.at(c, r));
             else
                 appendFormulaField(line, sheet.CellText[c][r]);
-            rows.ends[std::size_t(j)].push_back(line.size());
+            rows.ends[std::size_t(j)].push_back(qsizetype(line.size()));
         }
     }
 }
@@ -155,27 +164,27 @@ void makeTxtLines(const App& app, sheet::DisplayTexts& shown, const Block& b, Ro
 {
     for (int c = b.c1; c <= b.c2; ++c) {
         for (int j = 0; j < rows.count; ++j) {
-            QString& line = rows.lines[std::size_t(j)];
-            line += txtField(app, shown, c, rows.first + j);
-            rows.ends[std::size_t(j)].push_back(line.size());
+            Line& line = rows.lines[std::size_t(j)];
+            append(line, txtField(app, shown, c, rows.first + j));
+            rows.ends[std::size_t(j)].push_back(qsizetype(line.size()));
         }
     }
 }
 
-bool isAscii(const QString& text)
+bool isAscii(QStringView text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() < 0x80; });
 }
 
 /// Windows-31J bytes of the text; the Yen sign takes the yen position 0x5C, characters
 /// without a form there become "?". `lossless` tells whether nothing else was replaced.
-QByteArray toAnsi(const QString& text, bool* lossless)
+QByteArray toAnsi(QStringView text, bool* lossless)
 {
     if (isAscii(text)) {
         *lossless = true;
         return text.toLatin1();
     }
-    QString mapped = text;
+    QString mapped = text.toString();
     mapped.replace(QChar(YenSign), QChar(u'\\'));
     return EncodeAnsi(mapped, lossless);
 }
@@ -194,7 +203,7 @@ public:
 
     /// Adds the line of row r, its fields ending at `ends` and parted by separators of
     /// separatorSize characters.
-    void addLine(const QString& line, const std::vector<qsizetype>& ends, qsizetype separatorSize,
+    void addLine(QStringView line, const std::vector<qsizetype>& ends, qsizetype separatorSize,
                  int c1, int r)
     {
         if (m_unicode) {
@@ -300,7 +309,8 @@ template <typename MakeLines> QStringList lines(const Block& b, MakeLines makeLi
 {
     QStringList lines;
     forEachLine(b, makeLines, [&](const RowLines& rows, int j) {
-        lines.append(QString(rows.lines[std::size_t(j)]));
+        const Line& line = rows.lines[std::size_t(j)];
+        lines.append(QString::fromUtf16(line.data(), qsizetype(line.size())));
     });
     return lines;
 }

@@ -2,14 +2,16 @@
 
 #include "core/Cells.h"
 
+#include <algorithm>
+
 namespace files {
 
 qsizetype NextField(QStringView line, qsizetype pos, QStringView& field, QString& scratch)
 {
     const qsizetype n = line.size();
     if (pos >= n || line[pos] != u'"') {
-        const qsizetype comma = line.indexOf(u',', pos);
-        const qsizetype end = comma < 0 ? n : comma;
+        // Fields are short: a plain loop beats the general search.
+        const qsizetype end = std::find(line.begin() + pos, line.end(), u',') - line.begin();
         field = line.mid(pos, end - pos);
         return end + 1;
     }

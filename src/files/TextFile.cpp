@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <QSysInfo>
 
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -46,7 +47,31 @@ void syncFolderOf(const QString& path)
 /// end adds no empty line.
 class LineCounter {
 public:
-    template <typename Char> void add(const Char* data, qsizetype size)
+    /// Bytes: a piece without CR (the common case) is counted by searching for LF.
+    void add(const char* data, qsizetype size)
+    {
+        if (size == 0)
+            return;
+        if (std::memchr(data, '\r', std::size_t(size))) {
+            addEach(data, size);
+            return;
+        }
+        // The LF of a CR LF cut between two pieces ends no further line.
+        const qsizetype first = m_afterCr && data[0] == '\n' ? 1 : 0;
+        m_afterCr = false;
+        if (first == size)
+            return;
+        const char* const end = data + size;
+        for (const char* p = data + first;
+             (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
+            ++m_count;
+        m_open = end[-1] != '\n';
+    }
+    void add(const char16_t* data, qsizetype size) { addEach(data, size); }
+    qsizetype count() const { return m_count + (m_open ? 1 : 0); }
+
+private:
+    template <typename Char> void addEach(const Char* data, qsizetype size)
     {
         for (qsizetype i = 0; i < size; ++i) {
             const Char ch = data[i];
@@ -63,9 +88,7 @@ public:
             }
         }
     }
-    qsizetype count() const { return m_count + (m_open ? 1 : 0); }
 
-private:
     qsizetype m_count = 0;
     bool m_open = false; // a line has begun and not ended
     bool m_afterCr = false;
@@ -94,6 +117,15 @@ private:
 };
 
 constexpr qsizetype ReadPiece = 256 * 1024;
+
+/// The first CR or LF in data[from, size), else size.
+qsizetype lineEnd(const char* data, qsizetype from, qsizetype size)
+{
+    const void* lf = std::memchr(data + from, '\n', std::size_t(size - from));
+    const qsizetype stop = lf ? static_cast<const char*>(lf) - data : size;
+    const void* cr = std::memchr(data + from, '\r', std::size_t(stop - from));
+    return cr ? static_cast<const char*>(cr) - data : stop;
+}
 
 bool readFailed(const QIODevice& device)
 {
@@ -187,7 +219,7 @@ void TextLines::decodeWhole(const QByteArray& bytes)
         m_text = DecodeAnsi(bytes);
     }
     LineCounter counter;
-    counter.add(m_text.utf16(), m_text.size());
+    counter.add(reinterpret_cast<const char16_t*>(m_text.utf16()), m_text.size());
     m_count = counter.count();
 }
 
@@ -227,8 +259,7 @@ QStringView TextLines::next()
     for (;;) {
         const char* data = m_buffer.constData();
         const qsizetype size = m_buffer.size();
-        while (end < size && data[end] != '\r' && data[end] != '\n')
-            ++end;
+        end = lineEnd(data, end, size);
         // A CR at the end of the piece may be the first half of CR LF.
         if (end < size && !(data[end] == '\r' && end + 1 == size && !m_deviceEnd))
             break;

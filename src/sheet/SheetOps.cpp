@@ -17,9 +17,12 @@ using namespace core;
 void ResizeSheet(App& app)
 {
     Sheet& sheet = app.sheet;
+    app.recalcMemo.reset();
     const std::size_t rows = std::size_t(sheet.SheetRows) + 1;
+    // A run that makes no displays keeps only the headings of the grid strings.
+    const std::size_t shownRows = app.Displays == CellDisplays::None ? 1 : rows;
     for (int c = 0; c <= MaxCols; ++c) {
-        sheet.GridText[c].resize(rows);
+        sheet.GridText[c].resize(c == 0 ? rows : shownRows);
         if (c == 0)
             continue;
         sheet.CellText[c].resize(rows);
@@ -55,11 +58,14 @@ void ResizeSheet(App& app)
 void ClearCells(App& app, bool full)
 {
     Sheet& sheet = app.sheet;
+    app.recalcMemo.reset();
     const int cols = full ? MaxCols : sheet.LastCol;
     const int rows = full ? sheet.SheetRows : sheet.LastRow;
     for (int c = 1; c <= cols; ++c) {
-        for (int r = 1; r <= rows; ++r) {
+        const int shownRows = std::min(rows, int(sheet.GridText[c].size()) - 1);
+        for (int r = 1; r <= shownRows; ++r)
             sheet.GridText[c][r].clear();
+        for (int r = 1; r <= rows; ++r) {
             sheet.CellText[c][r].clear();
             sheet.CellValue[c][r] = 0;
             for (int p = 1; p <= LinePlanes; ++p)

@@ -11,6 +11,7 @@
 #include "state/LineDialogState.h"
 #include "state/PageLayout.h"
 #include "state/PrintState.h"
+#include "state/RecalcMemo.h"
 #include "state/ReplaceDialogState.h"
 #include "state/SearchDialogState.h"
 #include "state/SortDialogState.h"
@@ -19,6 +20,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <memory>
 
 /// The whole application state that commands work on; one instance per running program.
 /// Platform services are borrowed: the program or the test owns them.
@@ -57,10 +59,19 @@ struct App {
     bool ExtractBusy = false;
     bool ExtractStop = false;
     /// The display texts that ShowCell, ShowAllCells and AlignText make; a batch run makes
-    /// fewer than the window.
+    /// fewer than the window. Set before a file is opened: with None the grid strings hold
+    /// only the headings. A batch run (anything but All) keeps the App to the end of the
+    /// process, and a CSV import's texts lie in the sheet's ImportedTexts.
     core::CellDisplays Displays = core::CellDisplays::All;
     /// Tells this running program from every other: the private clipboard marker of a copy.
     const QByteArray InstanceId;
+    /// Left by the last recalculation for the next (calc::RecalcCells); null: none.
+    std::unique_ptr<RecalcMemo> recalcMemo;
+    /// Checking runs (tests, the command fuzzer): every recalculation is compared with the
+    /// passes as defined (calc::RecalcAllPlain) run from the same sheet, and the first
+    /// difference is described here.
+    bool VerifyRecalc = false;
+    QString RecalcMismatch;
 
     platform::Services services;
 

@@ -62,7 +62,7 @@ bool replaceInCursorCell(App& app, const QString& before, bool warn)
     sheet.CellValue[c][r] = core::NumericValue(entry);
     sheet::ShowCell(app, c, r);
     if (warn) {
-        calc::RecalcAll(app);
+        calc::RecalcCells(app, {core::CellPos{c, r}});
         sheet::ShowStatus(app, core::StripMark(entry));
         sheet::RefreshColumnHeadings(app);
     }
@@ -177,9 +177,11 @@ void ReplaceAll(App& app)
     // shown is overwritten by the next at once.
     core::CellPos last{0, 0};
     QString lastEntry;
+    std::vector<core::CellPos> changed;
     while (!d.pastEnd()) {
         if (replaceInCursorCell(app, before, false)) {
             last = core::CellPos{d.col, d.row};
+            changed.push_back(last);
             lastEntry = app.sheet.CellText[d.col][d.row];
         }
         stepToNextHit(app);
@@ -190,7 +192,7 @@ void ReplaceAll(App& app)
         sheet::ShowStatus(app, core::StripMark(lastEntry));
     }
     if (app.sheet.Modified) {
-        calc::RecalcAll(app);
+        calc::RecalcCells(app, changed);
         sheet::RefreshColumnHeadings(app);
     }
 }

@@ -70,6 +70,24 @@ TEST_P(RecalcAllTest, CriteriaSeeWhatThePassesHaveEvaluated)
     EXPECT_EQ(shown("D1"), QStringLiteral("         2"));
 }
 
+TEST_P(RecalcAllTest, AFormulaFailingAtItsEndKeepsTheCountOfTheLastPass)
+{
+    // A value left over fails the formula at its end, which keeps the count it popped; the
+    // count still grows when B2 is done after A1 in the first pass. Likewise a missing
+    // operand that fails only in the final reductions.
+    put("A1", u"=2COUNTIF(B1:B2,\">0\")");
+    put("A2", u"=COUNTIF(B1:B2,\">0\")+");
+    put("B1", u"5");
+    put("B2", u"=C1");
+    put("C1", u"7");
+    recalc();
+    EXPECT_EQ(shown("A1"), QStringLiteral("#式?"));
+    EXPECT_EQ(value("A1"), 2);
+    EXPECT_EQ(shown("A2"), QStringLiteral("#複雑?"));
+    EXPECT_EQ(value("A2"), 2);
+    EXPECT_TRUE(warnings().isEmpty());
+}
+
 TEST_P(RecalcAllTest, MutualReferenceNamesTheLastWaitingCell)
 {
     put("A1", u"=B1");

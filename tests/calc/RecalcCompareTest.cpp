@@ -1,5 +1,11 @@
 #include "CalcFixture.h"
 
+#include "edit/ClearRows.h"
+#include "edit/Entry.h"
+#include "edit/InsertDelete.h"
+#include "edit/Paste.h"
+#include "tools/Replace.h"
+
 #include <bit>
 #include <random>
 
@@ -91,8 +97,9 @@ public:
         return QString();
     }
 
-private:
     int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_rng); }
+
+private:
     static QString name(int c, int r) { return QChar(u'A' + c - 1) + QString::number(r); }
     QString column() { return QChar(u'A' + pick(1, cols) - 1); }
 
@@ -282,6 +289,182 @@ TEST(RecalcCompareTest, ArbitraryFormulaTextsNeitherBreakNorDiffer)
         SCOPED_TRACE(sheetNo);
         ASSERT_NO_FATAL_FAILURE(expectSameSheets(fast, plain));
     }
+}
+
+/// One random edit through its command; returns what it did, for the trace.
+QString randomEdit(SheetGenerator& g, App& app, bool chains)
+{
+    core::Sheet& sheet = app.sheet;
+    const int rows = sheet.SheetRows;
+    const auto cellIn = [&](int& c, int& r) {
+        c = g.pick(1, std::min(core::MaxCols, g.cols + 1));
+        r = g.pick(1, rows);
+    };
+    const auto blockIn = [&]() {
+        int c1, r1;
+        cellIn(c1, r1);
+        const int c2 = std::min(core::MaxCols, c1 + g.pick(0, 2));
+        const int r2 = std::min(rows, r1 + g.pick(0, 3));
+        return core::CellBlock{c1, c2, r1, r2};
+    };
+    const auto name = [](const core::CellBlock& b) {
+        return core::CellName(b.left, b.top) + u':' + core::CellName(b.right, b.bottom);
+    };
+    switch (g.pick(0, 11)) {
+    case 0:
+    case 1:
+    case 2:
+    case 3: {
+        int c, r;
+        cellIn(c, r);
+        QString typed = chains ? g.chainCell(c, r) : g.cell(c, r);
+        if (!typed.isEmpty() && (typed[0] == core::NumberMark || typed[0] == core::TextMark))
+            typed.remove(0, 1);
+        app.grid.col = c;
+        app.grid.row = r;
+        edit::CommitEntry(app, typed);
+        return QStringLiteral("enter ") + core::CellName(c, r) + u' ' + typed;
+    }
+    case 4: {
+        app.grid.selection = blockIn();
+        const QString source = name(app.grid.selection);
+        edit::SetCopySource(app);
+        int c, r;
+        cellIn(c, r);
+        app.grid.col = c;
+        app.grid.row = r;
+        app.grid.selection = core::CellBlock{c, c, r, r};
+        edit::Paste(app);
+        return QStringLiteral("copy ") + source + QStringLiteral(" paste at ")
+            + core::CellName(c, r);
+    }
+    case 5: {
+        int c, r;
+        cellIn(c, r);
+        app.clipboard().setText(QStringLiteral("1\t=A1+1\r\nx\t") + g.cell(c, r));
+        app.grid.col = c;
+        app.grid.row = r;
+        app.grid.selection = core::CellBlock{c, c, r, r};
+        edit::Paste(app);
+        return QStringLiteral("paste text at ") + core::CellName(c, r);
+    }
+    case 6:
+    case 7: {
+        const bool insert = g.pick(0, 1) == 0;
+        const bool byRows = g.pick(0, 2) != 0;
+        int c, r;
+        cellIn(c, r);
+        app.grid.col = c;
+        app.grid.row = r;
+        app.grid.selection = core::CellBlock{c, c, r, r};
+        edit::InsertDialogState& d = app.insertDialog;
+        d.tag = insert ? d.TagInsert : d.TagDelete;
+        d.setDirection(byRows ? d.Rows : d.Columns);
+        d.txtNum = std::min(g.pick(1, 2), byRows && !insert ? std::max(1, rows - r) : 2);
+        if (insert)
+            edit::RunInsert(app);
+        else if (rows > 1)
+            edit::RunDelete(app);
+        return QString::fromLatin1(insert ? "insert " : "delete ") + QString::number(d.txtNum)
+            + QString::fromLatin1(byRows ? " rows at " : " columns at ") + core::CellName(c, r);
+    }
+    case 8: {
+        app.grid.selection = blockIn();
+        edit::ClearRange(app);
+        return QStringLiteral("clear ") + name(app.grid.selection);
+    }
+    case 9: {
+        const core::CellBlock range = blockIn();
+        static const char* const befores[] = {"1", "A", "x", "B", ">", "2"};
+        static const char* const afters[] = {"2", "B", "", "A1", "<", "(1"};
+        const QString before = QString::fromLatin1(befores[g.pick(0, 5)]);
+        const QString after = QString::fromLatin1(afters[g.pick(0, 5)]);
+        tools::ReplaceInRange(app, range, before, after, g.pick(0, 1) == 0);
+        return QStringLiteral("replace ") + before + QStringLiteral(" by ") + after
+            + QStringLiteral(" in ") + name(range);
+    }
+    case 10: {
+        int c, r;
+        cellIn(c, r);
+        app.grid.col = c;
+        app.grid.row = r;
+        edit::DeleteCurrentRow(app);
+        return QStringLiteral("delete row ") + QString::number(r);
+    }
+    default: {
+        // Typing into the cell below the used area, or far to the right.
+        const int c = g.pick(1, std::min(core::MaxCols, g.cols + 2));
+        const int r = std::min(rows, std::max(1, sheet.LastRow + g.pick(0, 2)));
+        app.grid.col = c;
+        app.grid.row = r;
+        const QString typed = QStringLiteral("=") + core::CellName(g.pick(1, 3), g.pick(1, r));
+        edit::CommitEntry(app, typed);
+        return QStringLiteral("enter ") + core::CellName(c, r) + u' ' + typed;
+    }
+    }
+}
+
+/// The cell texts of a sheet, one cell a line, for a failure's message.
+QString texts(const core::Sheet& sheet)
+{
+    QString out;
+    for (int c = 1; c <= core::MaxCols; ++c)
+        for (int r = 1; r <= sheet.SheetRows; ++r)
+            if (!sheet.CellText[c][r].isEmpty())
+                out += core::CellName(c, r) + u' ' + sheet.CellText[c][r] + QStringLiteral("  [")
+                    + sheet.GridText[c][r] + QStringLiteral("]\n");
+    return out;
+}
+
+/// Random sheets, then random edits through the commands: after every one, the values (to
+/// the bit), kinds, display texts and warnings equal those of the passes as defined run from
+/// the sheet as it was before the recalculation (App::VerifyRecalc).
+void editSequences(unsigned firstSeed, int sheets, int edits, bool chains, Tally& tally)
+{
+    for (unsigned seed = firstSeed; seed < firstSeed + unsigned(sheets); ++seed) {
+        SheetGenerator g(seed);
+        if (chains) {
+            g.rows = 4 + int(seed % 23);
+            g.cols = 2 + int(seed % 4);
+        }
+        Recalculation run(g);
+        App& app = run.app;
+        app.VerifyRecalc = true;
+        for (int c = 1; c <= g.cols; ++c)
+            for (int r = 1; r <= g.rows; ++r)
+                app.sheet.CellText[c][r] = chains ? g.chainCell(c, r) : g.cell(c, r);
+        sheet::RescanExtent(app);
+        calc::RecalcAll(app);
+        QStringList trace;
+        for (int k = 0; k < edits; ++k) {
+            const QString before = texts(app.sheet);
+            trace.append(randomEdit(g, app, chains));
+            ASSERT_TRUE(app.RecalcMismatch.isEmpty())
+                << "seed " << seed << ": " << app.RecalcMismatch.toStdString() << "\nafter "
+                << trace.join(QStringLiteral("\n      ")).toStdString() << "\nfrom\n"
+                << before.toStdString();
+        }
+        for (int c = 1; c <= core::MaxCols; ++c)
+            for (int r = 1; r <= app.sheet.SheetRows; ++r)
+                tally.waiting += app.sheet.CellKind[c][r] == core::kindPending;
+        tally.warnings += int(run.fakes.ui.messages.size());
+    }
+}
+
+TEST(RecalcCompareTest, EditSequencesMatchThePlainPasses)
+{
+    Tally tally;
+    ASSERT_NO_FATAL_FAILURE(editSequences(1, 1500, 25, false, tally));
+    EXPECT_GT(tally.waiting, 1000);
+    EXPECT_GT(tally.warnings, 100);
+}
+
+TEST(RecalcCompareTest, EditSequencesOnChainsThroughCriteriaMatchThePlainPasses)
+{
+    Tally tally;
+    ASSERT_NO_FATAL_FAILURE(editSequences(700000, 600, 25, true, tally));
+    EXPECT_GT(tally.waiting, 500);
+    EXPECT_GT(tally.warnings, 25);
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 namespace {
 
 class CliTest : public ::testing::Test {
-protected:
+public:
     CliRun cli(const QStringList& args) const { return RunMavixCli(args, dir.path()); }
     QString path(const QString& name) const { return dir.filePath(name); }
     QString write(const QString& name, const QByteArray& bytes) const
@@ -173,6 +173,42 @@ TEST_F(CliTest, ConvertWritesCsvTxtAndAnsi)
                              + QByteArray("   5") + QByteArray(8 + 5 + 4 + 3, ' ') + "\r\n"));
 }
 
+/// Converts the input to every output and compares each with what the window's sheet writes
+/// of the same input.
+void ExpectConvertWritesWhatTheWindowShows(const CliTest& test, const QString& input)
+{
+    const QStringList outputs[] = {
+        {QStringLiteral("v.csv"), QStringLiteral("--values")},
+        {QStringLiteral("va.csv"), QStringLiteral("--values"), QStringLiteral("--ansi")},
+        {QStringLiteral("t.txt")},
+        {QStringLiteral("f.csv")},
+        {QStringLiteral("w.mvx")},
+    };
+    for (const QStringList& output : outputs) {
+        SCOPED_TRACE(output.join(u' ').toStdString());
+        platform::FakePlatform fakes;
+        App app{fakes.services()};
+        files::ResetSheetState(app);
+        files::OpenFile(app, input);
+        sheet::RescanExtent(app);
+        app.SaveUnicode = !output.contains(QStringLiteral("--ansi"));
+        const QString expected =
+            test.path(QStringLiteral("expected.") + output[0].section(u'.', 1));
+        const int last = app.sheet.LastRow;
+        if (output[0].endsWith(u".txt"))
+            files::WriteTxt(app, expected, 1, app.sheet.LastCol, 1, last);
+        else if (output[0].endsWith(u".csv"))
+            files::WriteCsv(app, expected, 1, app.sheet.LastCol, output.size() > 1 ? 3 : 2, 1,
+                            last);
+        else
+            files::WriteWorksheet(app, expected, 1, app.sheet.LastCol, 1, last);
+
+        const CliRun run = test.cli(QStringList{QStringLiteral("convert"), input} + output);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(CliTest::read(test.path(output[0])), CliTest::read(expected));
+    }
+}
+
 TEST_F(CliTest, ConvertWritesWhatTheWindowShows)
 {
     // Aligned and clipped texts, currency, a number beyond the double range, formulas that
@@ -186,39 +222,29 @@ TEST_F(CliTest, ConvertWritesWhatTheWindowShows)
                                    "\bx,\b長い長いテキスト,\t-0.004,=1/0,\t1e400\r\n"
                                    ",,\t5,=D4+1,\b\r\n"
                                    ",,,=D3,=C3\r\nLines\r\nLinesEnd\r\n")));
-    const QStringList outputs[] = {
-        {QStringLiteral("v.csv"), QStringLiteral("--values")},
-        {QStringLiteral("va.csv"), QStringLiteral("--values"), QStringLiteral("--ansi")},
-        {QStringLiteral("t.txt")},
-        {QStringLiteral("f.csv")},
-        {QStringLiteral("w.mvx")},
-    };
-    for (const QStringList& output : outputs) {
-        SCOPED_TRACE(output.join(u' ').toStdString());
-        platform::FakePlatform fakes;
-        App app{fakes.services()};
-        files::ResetSheetState(app);
-        files::OpenFile(app, book);
-        sheet::RescanExtent(app);
-        app.SaveUnicode = !output.contains(QStringLiteral("--ansi"));
-        const QString expected = path(QStringLiteral("expected.") + output[0].section(u'.', 1));
-        const int last = app.sheet.LastRow;
-        if (output[0].endsWith(u".txt"))
-            files::WriteTxt(app, expected, 1, app.sheet.LastCol, 1, last);
-        else if (output[0].endsWith(u".csv"))
-            files::WriteCsv(app, expected, 1, app.sheet.LastCol, output.size() > 1 ? 3 : 2, 1,
-                            last);
-        else
-            files::WriteWorksheet(app, expected, 1, app.sheet.LastCol, 1, last);
-
-        const CliRun run = cli(QStringList{QStringLiteral("convert"), book} + output);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(read(path(output[0])), read(expected));
-    }
+    ExpectConvertWritesWhatTheWindowShows(*this, book);
     const QString values =
         QStringDecoder(QStringDecoder::Utf16LE).decode(read(path(QStringLiteral("v.csv"))).mid(2));
     EXPECT_EQ(values.split(QStringLiteral("\r\n")).value(1),
               u"     x,長いテキスト,   ¥0.00,#０割?,1e400");
+}
+
+TEST_F(CliTest, ConvertOfACsvFileWritesWhatTheWindowShows)
+{
+    // A converted CSV file keeps its texts apart from the window's sheet: every kind of
+    // field, formulas in error and in a cycle, CR and LF line ends, a line of 28 fields.
+    QByteArray csv = "=b1,=a1\n";
+    for (int r = 2; r <= 150; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        csv += n + ",  " + n + ".5,-" + n + "e2,E" + n + ",'00" + n + ",'x" + n
+            + ",\"a,\"\"b\"\"\",東京" + n + ",=sum(a" + n + ":b" + n + ")*2"
+            + ",=countif(h1:h9,\"東京1\"),=" + (r % 7 == 0 ? "1/0" : "a" + n) + "+1"
+            + (r % 9 == 0 ? ",,,,,,,,,,,,,,,,,x27,x28" : "") + (r % 5 == 0 ? "\r" : "\n");
+        if (r % 11 == 0)
+            csv += "\r\n";
+    }
+    csv += "last";
+    ExpectConvertWritesWhatTheWindowShows(*this, write(QStringLiteral("mixed.csv"), csv));
 }
 
 TEST_F(CliTest, ConvertToAWorksheetAndBack)

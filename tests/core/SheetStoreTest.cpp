@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -180,7 +181,46 @@ TEST(NumericTextTest, AcceptsAndRejectsAsTyped)
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(core::IsNumericText(text), c.numeric);
         EXPECT_DOUBLE_EQ(core::ParseNumber(text), c.value);
+        double value = 0;
+        EXPECT_EQ(core::NumericTextValue(text, value), c.numeric);
+        if (c.numeric)
+            EXPECT_DOUBLE_EQ(value, c.value);
     }
+}
+
+/// A text of the store holding the characters.
+QString blockText(core::TextBlocks& blocks, QStringView chars)
+{
+    std::copy(chars.begin(), chars.end(), blocks.reserve(chars.size()));
+    return blocks.commit(chars.size());
+}
+
+TEST(TextBlocksTest, TextsStayAsMadeThroughChangesAndCopiesOfTheStore)
+{
+    auto blocks = std::make_unique<core::TextBlocks>();
+    QString first = blockText(*blocks, u"first");
+    const QString second = blockText(*blocks, u"second");
+    first += u'!';
+    first[0] = u'F';
+    EXPECT_EQ(first, u"First!");
+    EXPECT_EQ(second, u"second");
+
+    // A copy shares the blocks but not the room left in them, and keeps them alive.
+    core::TextBlocks copy;
+    copy = *blocks;
+    const QString ofCopy = blockText(copy, u"copy");
+    const QString third = blockText(*blocks, u"third");
+    EXPECT_EQ(ofCopy, u"copy");
+    EXPECT_EQ(third, u"third");
+    const core::TextBlocks constructed(*blocks);
+    blocks.reset();
+    EXPECT_EQ(second, u"second");
+    EXPECT_EQ(third, u"third");
+
+    // A text longer than a block gets a block of its own.
+    const QString longText(100000, u'x');
+    EXPECT_EQ(blockText(copy, longText), longText);
+    EXPECT_EQ(ofCopy, u"copy");
 }
 
 TEST(NumericTextTest, NumericValueReadsOnlyNumberEntries)

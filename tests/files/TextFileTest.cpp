@@ -100,6 +100,23 @@ TEST(TextFileTest, LargeFilesReadTheSameInPieces)
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.value(), lines);
 
+    // Pieces with LF ends only, one of them after a CR LF cut between two pieces, and a
+    // last line without an end; and the same file with a final line end.
+    QByteArray lf = QByteArray(256 * 1024 - 1, 'y') + "\r\n";
+    QStringList lfLines{QString(256 * 1024 - 1, u'y')};
+    for (int k = 0; k < 40000; ++k) {
+        lf += QByteArray::number(k) + '\n';
+        lfLines << QString::number(k);
+    }
+    lf += "end";
+    lfLines << u"end"_s;
+    const auto readLf = files::ReadTextLines(writeBytes(dir, u"lf.csv"_s, lf));
+    ASSERT_TRUE(readLf.ok());
+    EXPECT_EQ(readLf.value(), lfLines);
+    const auto readLfEnded = files::ReadTextLines(writeBytes(dir, u"lf2.csv"_s, lf + '\n'));
+    ASSERT_TRUE(readLfEnded.ok());
+    EXPECT_EQ(readLfEnded.value(), lfLines);
+
     // One byte that is not UTF-8 at the very end makes the whole file Windows-31J.
     const QByteArray ansi = QByteArray(600 * 1024, 'a') + "\r\n\x93\x8C\x8B\x9E\r\n";
     const auto readAnsi = files::ReadTextLines(writeBytes(dir, u"ansi.csv"_s, ansi));

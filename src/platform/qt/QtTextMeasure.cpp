@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -100,17 +102,58 @@ QtTextMeasure::QtTextMeasure()
     : m_font(GridQFont(FontSpec{}))
     , m_metrics(m_font)
 {
+    learnFont();
 }
 
 void QtTextMeasure::setFont(const FontSpec& font)
 {
     m_font = GridQFont(font);
     m_metrics = QFontMetrics(m_font);
+    m_laidOut.clear();
+    learnFont();
+}
+
+void QtTextMeasure::learnFont()
+{
+    m_asciiAdvance64 = 0;
+    const QFontMetricsF exact(m_font);
+    const qreal advance = exact.horizontalAdvance(QChar(u'0'));
+    for (char16_t ch = 0x20; ch < 0x7F; ++ch)
+        if (exact.horizontalAdvance(QChar(ch)) != advance)
+            return;
+    const int advance64 = qRound(advance * 64);
+    // Runs of every length up to a long cell, in a mix of characters, as the layout
+    // measures them.
+    QString run;
+    for (int n = 1; n <= 300; ++n) {
+        run += QChar(char16_t(0x20 + (n * 37) % 0x5F));
+        if (m_metrics.horizontalAdvance(run) != (n * advance64 + 32) / 64)
+            return;
+    }
+    m_asciiAdvance64 = advance64;
 }
 
 int QtTextMeasure::textPixels(const QString& text) const
 {
-    return HalfWidthYenAdvance(m_metrics, text);
+    if (m_asciiAdvance64 > 0) {
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar ch) {
+            return ch.unicode() >= 0x20 && ch.unicode() < 0x7F;
+        });
+        if (ascii)
+            return int((text.size() * m_asciiAdvance64 + 32) / 64);
+    }
+    constexpr qsizetype LongestKept = 64;
+    constexpr qsizetype MostKept = 8192;
+    if (text.size() > LongestKept)
+        return HalfWidthYenAdvance(m_metrics, text);
+    if (const auto it = m_laidOut.constFind(text); it != m_laidOut.cend())
+        return *it;
+    const int width = HalfWidthYenAdvance(m_metrics, text);
+    if (m_laidOut.size() >= MostKept)
+        m_laidOut.clear();
+    // A copy of the characters: the text may only view them (QString::fromRawData).
+    m_laidOut.insert(QString(text.constData(), text.size()), width);
+    return width;
 }
 
 int QtTextMeasure::textHeight(const QString&) const

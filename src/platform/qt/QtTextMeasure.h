@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 
 class QPainter;
 
@@ -36,8 +37,16 @@ public:
     const QFont& font() const { return m_font; }
 
 private:
+    void learnFont();
+
     QFont m_font;
     QFontMetrics m_metrics;
+    /// When every printable ASCII character has one advance and a run of them is exactly as
+    /// wide as that many advances (checked on the font), the advance in 1/64 pixels: an
+    /// ASCII text is then measured without laying it out. 0: every text is laid out.
+    int m_asciiAdvance64 = 0;
+    /// Widths of the texts laid out in this font: a sheet repeats its texts.
+    mutable QHash<QString, int> m_laidOut;
 };
 
 } // namespace platform

@@ -1,0 +1,114 @@
+#include "calc/RecalcMemo.h"
+
+#include "calc/RecalcSteps.h"
+#include "state/App.h"
+
+#include <algorithm>
+
+namespace calc::detail {
+
+std::int32_t TextClass(const QString& text)
+{
+    if (text.isEmpty())
+        return ClassEmpty;
+    const char16_t m = text.front().unicode();
+    return m == u'=' || m == core::NumberMark ? ClassCounted : ClassText;
+}
+
+DependentsIndex::DependentsIndex(const App& app, int stride, int lastCol, int lastRow,
+                                 const SettleArray& settle)
+    : m_stride(stride)
+{
+    const core::Sheet& sheet = app.sheet;
+    const QCollator collator = CriteriaCollator();
+    Evaluator evaluator(sheet, collator);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges; // cell key, reader entry
+    std::vector<Dependency> dependencies;
+    for (int c = 1; c <= lastCol; ++c)
+        for (int r = 1; r <= lastRow; ++r) {
+            if (settle[std::size_t(c)][std::size_t(r)] <= 0)
+                continue;
+            dependencies.clear();
+            evaluator.ExtractDependencies(sheet.CellText[c][r], dependencies);
+            const std::uint32_t reader = std::uint32_t(c * stride + r);
+            for (const Dependency& dependency : dependencies)
+                addTo(edges, reader, dependency);
+        }
+    // Counting sort by cell key.
+    m_offsets.assign(std::size_t(core::MaxCols + 1) * std::size_t(stride) + 1, 0);
+    for (const auto& edge : edges)
+        ++m_offsets[edge.first + 1];
+    for (std::size_t k = 1; k < m_offsets.size(); ++k)
+        m_offsets[k] += m_offsets[k - 1];
+    m_readers.resize(edges.size());
+    std::vector<std::uint32_t> next(m_offsets.begin(), m_offsets.end() - 1);
+    for (const auto& edge : edges)
+        m_readers[next[edge.first]++] = edge.second;
+}
+
+void DependentsIndex::addTo(std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges,
+                            std::uint32_t reader, const Dependency& dependency)
+{
+    const core::CellBlock& b = dependency.block;
+    const std::uint32_t entry = reader << 1 | (dependency.textOnly ? 1u : 0u);
+    const long long cells = (long long)(b.right - b.left + 1) * (b.bottom - b.top + 1);
+    if (cells > ExpandCells) {
+        for (int c = b.left; c <= b.right; ++c)
+            m_large[std::size_t(c)].push_back(Large{b.top, b.bottom, entry});
+        return;
+    }
+    for (int c = b.left; c <= b.right; ++c)
+        for (int r = b.top; r <= b.bottom; ++r)
+            edges.emplace_back(std::uint32_t(c * m_stride + r), entry);
+}
+
+void DependentsIndex::add(std::uint32_t reader, const std::vector<Dependency>& dependencies)
+{
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    for (const Dependency& dependency : dependencies) {
+        addTo(edges, reader, dependency);
+        ++m_addedCount;
+    }
+    for (const auto& edge : edges)
+        m_added.emplace(edge.first, edge.second);
+    m_addedCount += edges.size();
+}
+
+bool Memo::fits(const App& app) const
+{
+    const core::Sheet& sheet = app.sheet;
+    if (sheet.SheetRows != sheetRows || app.Displays != displays)
+        return false;
+    for (int c = 1; c <= core::MaxCols; ++c)
+        if (sheet.ColFormat[c].fmt != formats[std::size_t(c)])
+            return false;
+    return true;
+}
+
+void Memo::shape(const App& app)
+{
+    const core::Sheet& sheet = app.sheet;
+    sheetRows = sheet.SheetRows;
+    stride = sheetRows + 1;
+    displays = app.Displays;
+    for (int c = 1; c <= core::MaxCols; ++c) {
+        formats[std::size_t(c)] = sheet.ColFormat[c].fmt;
+        settle[std::size_t(c)].assign(std::size_t(stride), ClassEmpty);
+    }
+    lastCol = 0;
+    lastRow = 0;
+}
+
+Memo& MemoFor(App& app)
+{
+    auto* memo = dynamic_cast<Memo*>(app.recalcMemo.get());
+    if (!memo) {
+        app.recalcMemo = std::make_unique<Memo>();
+        memo = static_cast<Memo*>(app.recalcMemo.get());
+    }
+    if (!memo->fits(app) || memo->stride != app.sheet.SheetRows + 1)
+        memo->shape(app);
+    return *memo;
+}
+
+} // namespace calc::detail

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "calc/Evaluator.h"
+#include "state/RecalcMemo.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct App;
+
+namespace calc::detail {
+
+/// Settle values of cells that hold no formula: what COUNT and COUNTA see of their texts.
+inline constexpr std::int32_t ClassEmpty = 0;
+inline constexpr std::int32_t ClassCounted = -1; // a number (or a formula outside the used area)
+inline constexpr std::int32_t ClassText = -2;
+
+/// The settle value of a cell text that is not a live formula.
+std::int32_t TextClass(const QString& text);
+
+/// Which formulas read which cells: every cell any evaluation of a formula could read (see
+/// Evaluator::ExtractDependencies). Small blocks are listed cell by cell; large ones by
+/// column. Formulas entered since it was built are added; the entries of formulas that
+/// changed stay, so a cell may list a formula that no longer reads it (which only costs a
+/// needless evaluation).
+class DependentsIndex {
+public:
+    /// Indexes every formula of the memo's used area.
+    DependentsIndex(const App& app, int stride, int lastCol, int lastRow,
+                    const SettleArray& settle);
+
+    /// The formula of cell `reader` reads `dependencies`.
+    void add(std::uint32_t reader, const std::vector<Dependency>& dependencies);
+
+    /// Calls f(reader) for every formula listed as reading cell (c, r); those that read only
+    /// its text class (COUNT, COUNTA) when `classChanged`.
+    template <typename F> void forEachReader(int c, int r, bool classChanged, F&& f) const;
+
+    /// Entries added since it was built.
+    std::size_t added() const { return m_addedCount; }
+    std::size_t built() const { return m_readers.size(); }
+
+private:
+    static constexpr int ExpandCells = 64; // blocks up to this many cells are listed per cell
+    struct Large {
+        int top;
+        int bottom;
+        std::uint32_t reader; // key << 1 | textOnly
+    };
+    void addTo(std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges, std::uint32_t reader,
+               const Dependency& dependency);
+
+    int m_stride;
+    std::vector<std::uint32_t> m_offsets; // by cell key: where its readers start
+    std::vector<std::uint32_t> m_readers; // key << 1 | textOnly
+    std::unordered_multimap<std::uint32_t, std::uint32_t> m_added;
+    std::array<std::vector<Large>, core::MaxCols + 1> m_large;
+    std::size_t m_addedCount = 0;
+};
+
+template <typename F>
+void DependentsIndex::forEachReader(int c, int r, bool classChanged, F&& f) const
+{
+    const std::uint32_t key = std::uint32_t(c * m_stride + r);
+    const auto take = [&](std::uint32_t entry) {
+        if (classChanged || !(entry & 1u))
+            f(entry >> 1);
+    };
+    if (key + 1 < m_offsets.size())
+        for (std::uint32_t i = m_offsets[key]; i < m_offsets[key + 1]; ++i)
+            take(m_readers[i]);
+    if (!m_added.empty()) {
+        const auto [first, last] = m_added.equal_range(key);
+        for (auto it = first; it != last; ++it)
+            take(it->second);
+    }
+    for (const Large& large : m_large[std::size_t(c)])
+        if (r >= large.top && r <= large.bottom)
+            take(large.reader);
+}
+
+/// The state of the sheet's formulas after a recalculation: the pass each got done in (or
+/// that it did not), and per pass how many got done in it. With the texts of the sheet this
+/// tells everything the pass algorithm would do again, so that an edit can re-run only the
+/// formulas it affects (RecalcCells).
+struct Memo final : RecalcMemo {
+    /// Whether the memo was made for this sheet's rows, column formats and displays.
+    bool fits(const App& app) const;
+    /// Remembers the rows, formats and displays it is made for; sizes the settle arrays.
+    void shape(const App& app);
+    std::uint32_t key(int c, int r) const { return std::uint32_t(c * stride + r); }
+
+    int sheetRows = 0;
+    int stride = 1;
+    int lastCol = 0;
+    int lastRow = 0;
+    core::CellDisplays displays = core::CellDisplays::All;
+    std::array<QString, core::MaxCols + 1> formats;
+    /// Formulas of the used area: the pass each got done in, or Unsettled(Error); other
+    /// cells of the used area: their TextClass.
+    SettleArray settle;
+    std::vector<int> passCounts; // formulas done in each pass (index 0 unused)
+    int formulas = 0;
+    int unsettled = 0;
+    int unsettledErrors = 0;
+    std::unique_ptr<DependentsIndex> dependents; // built on first use
+};
+
+/// The memo of an app, made anew when it has none or one for another shape.
+Memo& MemoFor(App& app);
+
+} // namespace calc::detail
