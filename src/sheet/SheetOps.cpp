@@ -63,9 +63,9 @@ void ClearCells(App& app, bool full)
     const int rows = full ? sheet.SheetRows : sheet.LastRow;
     for (int c = 1; c <= cols; ++c) {
         const int shownRows = std::min(rows, int(sheet.GridText[c].size()) - 1);
-        for (int r = 1; r <= shownRows; ++r)
-            sheet.GridText[c][r].clear();
         for (int r = 1; r <= rows; ++r) {
+            if (r <= shownRows)
+                sheet.GridText[c][r].clear();
             sheet.CellText[c][r].clear();
             sheet.CellValue[c][r] = 0;
             for (int p = 1; p <= LinePlanes; ++p)
