@@ -19,7 +19,6 @@
 #include "sheet/SheetOps.h"
 #include "state/App.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -276,23 +275,17 @@ template <typename Lines> void importLines(App& app, const QString& path, Lines&
 
 void OpenCsv(App& app, const QString& path)
 {
-    if (!QFileInfo(path).isFile()) {
-        detail::ShowFileMessage(app, platform::Icon::Error,
-                                path + QStringLiteral(" が読み込めません."));
+    const std::optional<bool> wasReadOnly =
+        detail::CheckBeforeOpen(app, path, QStringLiteral(" が読み込めません."));
+    if (!wasReadOnly)
         return;
-    }
-    const bool wasReadOnly = app.sheet.ReadOnly;
-    if (!CheckOpenAccess(app, path)) {
-        detail::RestoreCurrentFile(app, wasReadOnly);
-        return;
-    }
     sheet::BusyGuard busy(app);
     sheet::ShowStatus(app, QStringLiteral("CSVファイル読み込み開始..."));
     // Read before clearing: a file that cannot be read costs the sheet nothing.
     const core::Result<std::unique_ptr<TextLines>> lines = TextLines::open(path);
     if (!lines) {
         busy.end();
-        detail::RestoreCurrentFile(app, wasReadOnly);
+        detail::RestoreCurrentFile(app, *wasReadOnly);
         detail::ShowFileMessage(app, platform::Icon::Error,
                                 QStringLiteral("データの読み込みに失敗しました"));
         return;

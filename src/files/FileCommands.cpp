@@ -153,16 +153,10 @@ void OpenRecent(App& app, int index)
 bool OpenWorksheet(App& app, const QString& path)
 {
     core::Sheet& sheet = app.sheet;
-    if (!QFileInfo(path).isFile()) {
-        detail::ShowFileMessage(app, platform::Icon::Error,
-                                path + QStringLiteral(" が存在しません."));
+    const std::optional<bool> wasReadOnly =
+        detail::CheckBeforeOpen(app, path, QStringLiteral(" が存在しません."));
+    if (!wasReadOnly)
         return false;
-    }
-    const bool wasReadOnly = sheet.ReadOnly;
-    if (!CheckOpenAccess(app, path)) {
-        detail::RestoreCurrentFile(app, wasReadOnly);
-        return false;
-    }
     sheet::BusyGuard busy(app);
     sheet::ShowStatus(app, QStringLiteral("Mavix データ読み込み開始..."));
     // The whole file is read and checked before the sheet is touched, so that a bad file
@@ -170,7 +164,7 @@ bool OpenWorksheet(App& app, const QString& path)
     core::Result<WorksheetImage> image = LoadWorksheet(app, path, false);
     if (!image) {
         busy.end();
-        detail::RestoreCurrentFile(app, wasReadOnly);
+        detail::RestoreCurrentFile(app, *wasReadOnly);
         detail::ShowFileMessage(app, platform::Icon::Error,
                                 QStringLiteral("データの読み込みに失敗しました"));
         return false;

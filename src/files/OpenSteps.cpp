@@ -3,6 +3,8 @@
 #include "files/Access.h"
 #include "state/App.h"
 
+#include <QFileInfo>
+
 namespace files::detail {
 
 void ShowFileMessage(App& app, platform::Icon icon, const QString& text)
@@ -18,6 +20,20 @@ void RestoreCurrentFile(App& app, bool readOnly)
     app.sheet.ReadOnly = readOnly;
     if (!app.sheet.FileName.isEmpty())
         HoldFile(app, app.sheet.FileName);
+}
+
+std::optional<bool> CheckBeforeOpen(App& app, const QString& path, const QString& missing)
+{
+    if (!QFileInfo(path).isFile()) {
+        ShowFileMessage(app, platform::Icon::Error, path + missing);
+        return std::nullopt;
+    }
+    const bool wasReadOnly = app.sheet.ReadOnly;
+    if (!CheckOpenAccess(app, path)) {
+        RestoreCurrentFile(app, wasReadOnly);
+        return std::nullopt;
+    }
+    return wasReadOnly;
 }
 
 } // namespace files::detail

@@ -71,10 +71,10 @@ std::array<HeaderBox, 3> ParseHeaderFooter(QStringView codes, const QString& she
         case u'E': state.underline = !state.underline; break;
         case u'"': {
             const qsizetype end = codes.indexOf(u'"', i + 1);
-            const QStringView spec = codes.mid(i + 1, end < 0 ? -1 : end - i - 1);
-            const qsizetype comma = spec.indexOf(u',');
-            const QString name = spec.left(comma).toString().trimmed();
-            const QStringView style = comma < 0 ? QStringView() : spec.mid(comma + 1);
+            const QStringView fontCode = codes.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            const qsizetype comma = fontCode.indexOf(u',');
+            const QString name = fontCode.left(comma).toString().trimmed();
+            const QStringView style = comma < 0 ? QStringView() : fontCode.mid(comma + 1);
             if (name != u"-")
                 state.fontName = name;
             state.bold = style.contains(u"Bold", Qt::CaseInsensitive) || style.contains(u"太字");

@@ -14,7 +14,6 @@
 #include "sheet/SheetOps.h"
 #include "state/App.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -130,16 +129,10 @@ QString WorkbookNotes(const WorkbookImage& im)
 bool OpenWorkbook(App& app, const QString& path, QString* notes)
 {
     core::Sheet& sheet = app.sheet;
-    if (!QFileInfo(path).isFile()) {
-        detail::ShowFileMessage(app, platform::Icon::Error,
-                                path + QStringLiteral(" が存在しません."));
+    const std::optional<bool> wasReadOnly =
+        detail::CheckBeforeOpen(app, path, QStringLiteral(" が存在しません."));
+    if (!wasReadOnly)
         return false;
-    }
-    const bool wasReadOnly = sheet.ReadOnly;
-    if (!CheckOpenAccess(app, path)) {
-        detail::RestoreCurrentFile(app, wasReadOnly);
-        return false;
-    }
     sheet::BusyGuard busy(app);
     sheet::ShowStatus(app, QStringLiteral("Excelブック読み込み開始..."));
     // Read whole before the sheet is touched: a bad file leaves it as it was.
@@ -149,7 +142,7 @@ bool OpenWorkbook(App& app, const QString& path, QString* notes)
     });
     if (!read) {
         busy.end();
-        detail::RestoreCurrentFile(app, wasReadOnly);
+        detail::RestoreCurrentFile(app, *wasReadOnly);
         detail::ShowFileMessage(app, platform::Icon::Error,
                                 QStringLiteral("データの読み込みに失敗しました")
                                     + QStringLiteral("\r\n") + path + QStringLiteral("\r\n")
