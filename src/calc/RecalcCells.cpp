@@ -40,12 +40,101 @@ struct Moment {
     {
         return pass != o.pass ? pass < o.pass : key != o.key ? key < o.key : step < o.step;
     }
+    bool operator>(const Moment& o) const { return o < *this; }
 };
 
-struct Event {
-    Moment at;
-    int slot;
-    bool operator>(const Event& o) const { return o.at < at; }
+/// The moments the run is to look at, the earliest first. Those of one pass, where nearly all
+/// of them fall, are bits by cell key and step; the others wait in a heap until their pass
+/// comes. The same moment put twice is taken once.
+class Moments {
+public:
+    explicit Moments(std::size_t keys)
+        : m_bits((keys * 2 + 63) / 64)
+        , m_words((m_bits.size() + 63) / 64)
+    {
+    }
+
+    void push(const Moment& at)
+    {
+        if (m_count == 0 && (m_later.empty() || at.pass <= m_later.top().pass))
+            m_pass = at.pass;
+        if (at.pass == m_pass)
+            set(std::size_t(at.key) * 2 + std::size_t(at.step));
+        else
+            m_later.push(at);
+    }
+
+    /// Takes the earliest moment when it lies in pass `lastPass` or before.
+    bool take(int lastPass, Moment& at)
+    {
+        if (m_count == 0) {
+            if (m_later.empty())
+                return false;
+            m_pass = m_later.top().pass;
+            while (!m_later.empty() && m_later.top().pass == m_pass) {
+                const Moment& later = m_later.top();
+                set(std::size_t(later.key) * 2 + std::size_t(later.step));
+                m_later.pop();
+            }
+        }
+        const std::size_t bit = first();
+        const Moment here{m_pass, std::uint32_t(bit / 2), int(bit % 2)};
+        if (!m_later.empty() && m_later.top() < here) {
+            if (m_later.top().pass > lastPass)
+                return false;
+            at = m_later.top();
+            m_later.pop();
+            return true;
+        }
+        if (m_pass > lastPass)
+            return false;
+        at = here;
+        clear(bit);
+        return true;
+    }
+
+private:
+    void set(std::size_t bit)
+    {
+        std::uint64_t& word = m_bits[bit / 64];
+        const std::uint64_t mask = std::uint64_t(1) << (bit % 64);
+        if (word & mask)
+            return;
+        word |= mask;
+        m_words[bit / 4096] |= std::uint64_t(1) << (bit / 64 % 64);
+        ++m_count;
+        m_from = std::min(m_from, bit);
+    }
+    void clear(std::size_t bit)
+    {
+        std::uint64_t& word = m_bits[bit / 64];
+        word &= ~(std::uint64_t(1) << (bit % 64));
+        if (word == 0)
+            m_words[bit / 4096] &= ~(std::uint64_t(1) << (bit / 64 % 64));
+        --m_count;
+        m_from = bit;
+    }
+    /// The first bit set; there is one at m_from or after.
+    std::size_t first() const
+    {
+        std::size_t w = m_from / 64;
+        if (const std::uint64_t rest = m_bits[w] & (~std::uint64_t(0) << (m_from % 64)))
+            return w * 64 + std::size_t(std::countr_zero(rest));
+        ++w;
+        std::size_t i = w / 64;
+        std::uint64_t words = i < m_words.size() ? m_words[i] & (~std::uint64_t(0) << (w % 64)) : 0;
+        while (words == 0)
+            words = m_words[++i];
+        w = i * 64 + std::size_t(std::countr_zero(words));
+        return w * 64 + std::size_t(std::countr_zero(m_bits[w]));
+    }
+
+    std::vector<std::uint64_t> m_bits;  // of the current pass: by key * 2 + step
+    std::vector<std::uint64_t> m_words; // which words of m_bits hold a bit
+    std::size_t m_count = 0;
+    std::size_t m_from = 0; // no bit is set before it
+    int m_pass = 0;
+    std::priority_queue<Moment, std::vector<Moment>, std::greater<>> m_later;
 };
 
 /// A formula taken into the run.
@@ -60,10 +149,6 @@ struct Active {
     bool lastError = false;
     int generation = 0;
     int lastPass = 0; // the pass of its latest evaluation
-    // Its state before the run, put back when the run is given up.
-    QString shown{};
-    double value = 0;
-    std::uint8_t kind = 0;
 };
 
 class IncrementalRun {
@@ -76,13 +161,21 @@ public:
         , m_collator(detail::CriteriaCollator())
         , m_evaluator(m_sheet, m_collator)
         , m_formats(detail::ParseColumnFormats(app))
+        , m_slots(memo.activeAt)
+        , m_events(std::size_t(core::MaxCols + 1) * std::size_t(memo.stride))
     {
         m_evaluator.setSettleView(&m_settle);
         m_limit = std::max(4096, memo.formulas / 2);
+        m_slots.resize(std::size_t(core::MaxCols + 1) * std::size_t(memo.stride), -1);
+    }
+    ~IncrementalRun()
+    {
+        for (const Active& a : m_active)
+            m_slots[a.key] = -1;
     }
 
-    /// Applies the changed cells and runs the passes; false when it gave up (everything it
-    /// wrote put back).
+    /// Applies the changed cells and runs the passes; false when it gave up, leaving the
+    /// formulas it took in for the whole passes to compute again.
     bool run(const std::vector<core::CellPos>& changed);
 
 private:
@@ -107,7 +200,6 @@ private:
     void schedule(int slot, int pass, int step = 0);
     void countSettled(std::int32_t settle, int delta);
     void finish();
-    void giveUp();
     void drain(int lastPass);
     const QString& text(const Active& a) const { return m_sheet.CellText[a.col][a.row]; }
 
@@ -119,9 +211,9 @@ private:
     Evaluator m_evaluator;
     const detail::ColumnFormats m_formats;
     std::vector<Active> m_active;
-    std::unordered_map<std::uint32_t, int> m_slotOf;
+    std::vector<int>& m_slots; // by key: the formula's place in m_active, or -1
     std::vector<std::uint32_t> m_zeroJoins; // readers of changed cells
-    std::priority_queue<Event, std::vector<Event>, std::greater<>> m_events;
+    Moments m_events;
     std::unordered_multimap<std::uint32_t, CellWatch> m_cellWatches; // by the cell waited on
     std::array<std::vector<AreaWatch>, core::MaxCols + 1> m_areaWatches;
     std::vector<Dependency> m_dependencies;
@@ -136,27 +228,22 @@ bool IncrementalRun::run(const std::vector<core::CellPos>& changed)
         applyChange(cell);
     for (const std::uint32_t key : m_zeroJoins)
         join(key, Moment{});
-    if (m_failed) {
-        giveUp();
+    if (m_failed)
         return false;
-    }
     if (m_memo.formulas > 0) {
         long long settledThrough = 0;
         for (int pass = 1;; ++pass) {
-            while (!m_events.empty() && m_events.top().at.pass == pass) {
-                const Event event = m_events.top();
-                m_events.pop();
-                Active& a = m_active[std::size_t(event.slot)];
-                if (event.at.step == 0) {
+            for (Moment at; m_events.take(pass, at);) {
+                const int slot = m_slots[at.key];
+                Active& a = m_active[std::size_t(slot)];
+                if (at.step == 0) {
                     if (!a.settled && a.lastPass != pass)
-                        evaluate(event.slot, pass);
+                        evaluate(slot, pass);
                 } else if (!a.settled) {
-                    diverge(event.slot, event.at); // it got done in this pass before
+                    diverge(slot, at); // it got done in this pass before
                 }
-                if (m_failed) {
-                    giveUp();
+                if (m_failed)
                     return false;
-                }
             }
             const int settledNow = std::size_t(pass) < m_memo.passCounts.size()
                 ? m_memo.passCounts[std::size_t(pass)]
@@ -170,10 +257,8 @@ bool IncrementalRun::run(const std::vector<core::CellPos>& changed)
             }
         }
     }
-    if (m_failed) {
-        giveUp();
+    if (m_failed)
         return false;
-    }
     finish();
     return true;
 }
@@ -184,11 +269,10 @@ void IncrementalRun::drain(int lastPass)
     // before: they diverge at the end, and so do the formulas reading them that were to be
     // done later still. Their evaluations through the last pass are made again.
     m_end = Moment{lastPass + 1, 0, 0};
-    while (!m_events.empty() && !m_failed) {
-        const Event event = m_events.top();
-        m_events.pop();
-        if (event.at.step == 1 && !m_active[std::size_t(event.slot)].settled)
-            diverge(event.slot, *m_end);
+    for (Moment at; !m_failed && m_events.take(INT_MAX, at);) {
+        const int slot = m_slots[at.key];
+        if (at.step == 1 && !m_active[std::size_t(slot)].settled)
+            diverge(slot, *m_end);
     }
 }
 
@@ -197,7 +281,7 @@ void IncrementalRun::applyChange(const core::CellPos& cell)
     const int c = cell.col;
     const int r = cell.row;
     const std::uint32_t key = m_memo.key(c, r);
-    if (m_slotOf.count(key))
+    if (m_slots[key] >= 0)
         return; // listed twice
     std::int32_t& settle = m_settle[std::size_t(c)][std::size_t(r)];
     const std::int32_t old = settle;
@@ -247,11 +331,7 @@ int IncrementalRun::activate(int c, int r, std::int32_t oldSettle, bool reportsD
     const std::uint32_t key = m_memo.key(c, r);
     const int slot = int(m_active.size());
     m_active.push_back(Active{key, c, r, oldSettle, m_sheet.CellValue[c][r], reportsDivergence});
-    Active& a = m_active.back();
-    a.shown = m_sheet.GridText[c][r];
-    a.value = m_sheet.CellValue[c][r];
-    a.kind = m_sheet.CellKind[c][r];
-    m_slotOf.emplace(key, slot);
+    m_slots[key] = slot;
     countSettled(oldSettle, -1);
     // Pending from the start of the passes until the run gets it done.
     m_settle[std::size_t(c)][std::size_t(r)] = Unsettled;
@@ -263,7 +343,7 @@ int IncrementalRun::activate(int c, int r, std::int32_t oldSettle, bool reportsD
 
 void IncrementalRun::join(std::uint32_t key, const Moment& at)
 {
-    if (m_failed || m_slotOf.count(key))
+    if (m_failed || m_slots[key] >= 0)
         return;
     const int c = int(key / std::uint32_t(m_memo.stride));
     const int r = int(key % std::uint32_t(m_memo.stride));
@@ -382,7 +462,7 @@ void IncrementalRun::wakeWatchers(int slot, int pass)
 
 void IncrementalRun::schedule(int slot, int pass, int step)
 {
-    m_events.push(Event{Moment{pass, m_active[std::size_t(slot)].key, step}, slot});
+    m_events.push(Moment{pass, m_active[std::size_t(slot)].key, step});
 }
 
 void IncrementalRun::finish()
@@ -405,15 +485,6 @@ void IncrementalRun::finish()
                 detail::WarnCircular(m_app, c, r);
                 return;
             }
-    }
-}
-
-void IncrementalRun::giveUp()
-{
-    for (const Active& a : m_active) {
-        m_sheet.GridText[a.col][a.row] = a.shown;
-        m_sheet.CellValue[a.col][a.row] = a.value;
-        m_sheet.CellKind[a.col][a.row] = a.kind;
     }
 }
 

@@ -62,16 +62,42 @@ void DependentsIndex::addTo(std::vector<std::pair<std::uint32_t, std::uint32_t>>
             edges.emplace_back(std::uint32_t(c * m_stride + r), entry);
 }
 
+bool DependentsIndex::listed(std::uint32_t key, std::uint32_t entry) const
+{
+    if (key + 1 < m_offsets.size()
+        && std::find(m_readers.begin() + m_offsets[key], m_readers.begin() + m_offsets[key + 1],
+                     entry)
+            != m_readers.begin() + m_offsets[key + 1])
+        return true;
+    if (key < m_addedFirst.size())
+        for (std::uint32_t i = m_addedFirst[key]; i != 0; i = m_added[i - 1].next)
+            if (m_added[i - 1].reader == entry)
+                return true;
+    return false;
+}
+
 void DependentsIndex::add(std::uint32_t reader, const std::vector<Dependency>& dependencies)
 {
+    // A formula entered over one of the same shape (a paste, a replace) mostly reads cells
+    // that list it already.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
     for (const Dependency& dependency : dependencies) {
+        const std::size_t cells = edges.size();
         addTo(edges, reader, dependency);
+        if (edges.size() == cells)
+            ++m_addedCount; // listed by column
+    }
+    if (edges.empty())
+        return;
+    if (m_addedFirst.empty())
+        m_addedFirst.assign(m_offsets.size(), 0);
+    for (const auto& [key, entry] : edges) {
+        if (key >= m_addedFirst.size() || listed(key, entry))
+            continue;
+        m_added.push_back(Added{entry, m_addedFirst[key]});
+        m_addedFirst[key] = std::uint32_t(m_added.size());
         ++m_addedCount;
     }
-    for (const auto& edge : edges)
-        m_added.emplace(edge.first, edge.second);
-    m_addedCount += edges.size();
 }
 
 bool Memo::fits(const App& app) const

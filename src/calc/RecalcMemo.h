@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 struct App;
@@ -33,7 +32,8 @@ public:
     DependentsIndex(const App& app, int stride, int lastCol, int lastRow,
                     const SettleArray& settle);
 
-    /// The formula of cell `reader` reads `dependencies`.
+    /// The formula of cell `reader` reads `dependencies` (readers it lists already are kept
+    /// once).
     void add(std::uint32_t reader, const std::vector<Dependency>& dependencies);
 
     /// Calls f(reader) for every formula listed as reading cell (c, r); those that read only
@@ -55,9 +55,16 @@ private:
                const Dependency& dependency);
 
     int m_stride;
+    struct Added {
+        std::uint32_t reader; // key << 1 | textOnly
+        std::uint32_t next;   // the cell's next one, + 1; 0: none
+    };
+    bool listed(std::uint32_t key, std::uint32_t entry) const;
+
     std::vector<std::uint32_t> m_offsets; // by cell key: where its readers start
     std::vector<std::uint32_t> m_readers; // key << 1 | textOnly
-    std::unordered_multimap<std::uint32_t, std::uint32_t> m_added;
+    std::vector<std::uint32_t> m_addedFirst; // by cell key: its first added reader, + 1
+    std::vector<Added> m_added;
     std::array<std::vector<Large>, core::MaxCols + 1> m_large;
     std::size_t m_addedCount = 0;
 };
@@ -73,11 +80,9 @@ void DependentsIndex::forEachReader(int c, int r, bool classChanged, F&& f) cons
     if (key + 1 < m_offsets.size())
         for (std::uint32_t i = m_offsets[key]; i < m_offsets[key + 1]; ++i)
             take(m_readers[i]);
-    if (!m_added.empty()) {
-        const auto [first, last] = m_added.equal_range(key);
-        for (auto it = first; it != last; ++it)
-            take(it->second);
-    }
+    if (key < m_addedFirst.size())
+        for (std::uint32_t i = m_addedFirst[key]; i != 0; i = m_added[i - 1].next)
+            take(m_added[i - 1].reader);
     for (const Large& large : m_large[std::size_t(c)])
         if (r >= large.top && r <= large.bottom)
             take(large.reader);
@@ -108,6 +113,8 @@ struct Memo final : RecalcMemo {
     int unsettled = 0;
     int unsettledErrors = 0;
     std::unique_ptr<DependentsIndex> dependents; // built on first use
+    /// By cell key: the formula's place in an incremental run, -1 outside one.
+    std::vector<int> activeAt;
 };
 
 /// The memo of an app, made anew when it has none or one for another shape.
