@@ -301,6 +301,8 @@ void Evaluator::pushReference()
         pushValue(0);
         return;
     }
+    if (m_recordCells)
+        m_recordCells->emplace_back(std::uint32_t(col * m_recordStride + r), m_recordEntry);
     if (pendingAt(col, r)) {
         waitFor(col, r);
         return;
@@ -377,6 +379,10 @@ FormulaResult Evaluator::EvaluateFormula(QStringView formulaText)
     m_usesSkipped = false;
     m_waitChange = INT_MAX;
     m_skipChange = INT_MAX;
+    if (m_record) {
+        m_record->clear();
+        m_recordPartial = false;
+    }
     ScanPos = 2;
     if (FormulaText.size() < 2)
         setError(errSyntax);
@@ -393,10 +399,16 @@ FormulaResult Evaluator::EvaluateFormula(QStringView formulaText)
 void Evaluator::ExtractDependencies(QStringView formulaText, std::vector<Dependency>& out)
 {
     CriteriaCache* const cache = m_cache;
+    std::vector<Dependency>* const record = m_record;
+    auto* const recordCells = m_recordCells;
     m_cache = nullptr;
+    m_record = nullptr;
+    m_recordCells = nullptr;
     m_extract = &out;
     EvaluateFormula(formulaText);
     m_extract = nullptr;
+    m_recordCells = recordCells;
+    m_record = record;
     m_cache = cache;
 }
 

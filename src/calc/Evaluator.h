@@ -147,6 +147,19 @@ public:
     /// done 0 and no value ever failing. Blocks are normalised (whole columns and rows
     /// filled in). Stops where any evaluation would stop whatever the values.
     void ExtractDependencies(QStringView formulaText, std::vector<Dependency>& out);
+    /// Has each evaluation also list what it reads: single cells appended to `cells` as
+    /// (col * stride + row, entry) pairs, blocks to `blocks` (emptied as it starts); null: no
+    /// lists. After an evaluation that got done, the two hold what ExtractDependencies gives
+    /// unless listedAll() says otherwise.
+    void setRecord(std::vector<std::pair<std::uint32_t, std::uint32_t>>* cells,
+                   std::vector<Dependency>* blocks, int stride)
+    {
+        m_recordCells = cells;
+        m_record = blocks;
+        m_recordStride = stride;
+    }
+    void setRecordEntry(std::uint32_t entry) { m_recordEntry = entry; }
+    bool listedAll() const { return !m_recordPartial; }
 
     /// Matching cells of columns firstColumn..lastColumn in a row.
     int MatchCount(int firstColumn, int lastColumn, int row, Criterion& criterion);
@@ -248,6 +261,11 @@ private:
     int m_waitChange = INT_MAX;
     int m_skipChange = INT_MAX;
     std::vector<Dependency>* m_extract = nullptr; // extracting dependencies into it
+    std::vector<Dependency>* m_record = nullptr;  // listing the blocks evaluations read
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>* m_recordCells = nullptr; // and cells
+    std::uint32_t m_recordEntry = 0;
+    int m_recordStride = 0;
+    bool m_recordPartial = false; // a SUMIF of the last evaluation was not listed
 
     // Scan state of the current evaluation.
     QStringView FormulaText;

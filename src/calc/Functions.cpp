@@ -142,6 +142,12 @@ void Evaluator::rangeFunction(int number, Range range)
         pushValue(0);
         return;
     }
+    if (m_record) {
+        if (number == 6)
+            m_recordPartial = true; // its sum range may be taken from the cache unread
+        else
+            m_record->push_back(Dependency{range, number == 7 || number == 8});
+    }
     double value = 0;
     m_skipped.reset();
     m_skippedCells = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <vector>
 
@@ -53,9 +54,12 @@ public:
             m_columnEnd[c] = std::max(m_columnEnd[c], m_columnEnd[c - 1]);
     }
 
+    /// Has the evaluations list what each formula reads, for an index of the readers of
+    /// each cell (keys c * stride + r).
+    void listReads(int stride);
     void run();
-    /// Writes the settle pass of every formula into the memo.
-    void remember(detail::Memo& memo) const;
+    /// Writes the settle pass of every formula into the memo, and the index when listed.
+    void remember(detail::Memo& memo);
 
 private:
     struct CellWatch {
@@ -108,7 +112,21 @@ private:
     std::array<std::vector<AreaWatch>, core::MaxCols + 1> m_areaWatches; // by column
     std::priority_queue<int, std::vector<int>, std::greater<>> m_later;  // woken this pass
     std::vector<int> m_next;                                             // woken for next pass
+    // What formulas read, as they get done.
+    int m_stride = 0;
+    std::unique_ptr<detail::DependentsIndex> m_index;
+    std::vector<Dependency> m_read;
+    std::vector<char> m_listed;
 };
+
+void PassSimulation::listReads(int stride)
+{
+    m_stride = stride;
+    m_index = std::make_unique<detail::DependentsIndex>(stride);
+    m_index->reserve(m_formulas.size());
+    m_listed.assign(m_formulas.size(), 0);
+    m_evaluator.setRecord(&m_index->collected(), &m_read, stride);
+}
 
 void PassSimulation::run()
 {
@@ -154,6 +172,10 @@ void PassSimulation::evaluate(int i)
     if (m_sheet.CellKind[cell.col][cell.row] != core::kindPending)
         return;
     ++m_generation[std::size_t(i)];
+    const std::uint32_t key = std::uint32_t(cell.col * m_stride + cell.row);
+    const std::size_t listed = m_index ? m_index->collected().size() : 0;
+    if (m_index)
+        m_evaluator.setRecordEntry(key << 1);
     const FormulaResult result = m_evaluator.EvaluateFormula(m_texts.text(i));
     const detail::Outcome outcome =
         detail::StoreFormulaResult(m_app, cell.col, cell.row, result, m_formats);
@@ -164,9 +186,18 @@ void PassSimulation::evaluate(int i)
         --m_pending;
         m_progress = true;
         m_settledIn[std::size_t(i)] = m_pass;
+        if (m_index && m_evaluator.listedAll()) {
+            if (!m_read.empty())
+                m_index->collect(key, m_read);
+            m_listed[std::size_t(i)] = 1;
+        } else if (m_index) {
+            m_index->collected().resize(listed);
+        }
         m_cache.cellDone(cell.col, cell.row);
         wake(i);
     } else {
+        if (m_index)
+            m_index->collected().resize(listed); // read again when it gets done
         watch(i);
     }
 }
@@ -244,8 +275,17 @@ void PassSimulation::warnIfCircular()
         }
 }
 
-void PassSimulation::remember(detail::Memo& memo) const
+void PassSimulation::remember(detail::Memo& memo)
 {
+    if (m_index) {
+        // Formulas that did not get done, or whose reads were not all listed.
+        for (std::size_t i = 0; i < m_formulas.size(); ++i)
+            if (!m_listed[i]) {
+                const core::CellPos& cell = m_formulas[i].cell;
+                m_index->collectLater(std::uint32_t(cell.col * m_stride + cell.row));
+            }
+        memo.dependents = std::move(m_index); // sorted when an edit first needs it
+    }
     memo.passCounts.assign(std::size_t(m_pass) + 1, 0);
     for (std::size_t i = 0; i < m_formulas.size(); ++i) {
         const core::CellPos& cell = m_formulas[i].cell;
@@ -289,6 +329,9 @@ void detail::RecalcAllOnce(App& app)
     if (count == 0)
         return;
     PassSimulation simulation(app, formulas);
+    // Runs that show nothing recalculate whole (see RecalcCells) and need no index.
+    if (app.Displays != core::CellDisplays::None)
+        simulation.listReads(memo.stride);
     simulation.run();
     simulation.remember(memo);
 }

@@ -548,6 +548,7 @@ void recalcCellsOnce(App& app, const std::vector<core::CellPos>& changed)
     if (!memo->dependents)
         memo->dependents = std::make_unique<detail::DependentsIndex>(
             app, memo->stride, memo->lastCol, memo->lastRow, memo->settle);
+    memo->dependents->finish(app.sheet);
     IncrementalRun run(app, *memo);
     if (!run.run(cells)) {
         detail::RecalcAllOnce(app);

@@ -15,35 +15,57 @@ std::int32_t TextClass(const QString& text)
     return m == u'=' || m == core::NumberMark ? ClassCounted : ClassText;
 }
 
+DependentsIndex::DependentsIndex(int stride)
+    : m_stride(stride)
+{
+}
+
 DependentsIndex::DependentsIndex(const App& app, int stride, int lastCol, int lastRow,
                                  const SettleArray& settle)
     : m_stride(stride)
 {
-    const core::Sheet& sheet = app.sheet;
-    const QCollator collator = CriteriaCollator();
-    Evaluator evaluator(sheet, collator);
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges; // cell key, reader entry
-    std::vector<Dependency> dependencies;
     for (int c = 1; c <= lastCol; ++c)
-        for (int r = 1; r <= lastRow; ++r) {
-            if (settle[std::size_t(c)][std::size_t(r)] <= 0)
+        for (int r = 1; r <= lastRow; ++r)
+            if (settle[std::size_t(c)][std::size_t(r)] > 0)
+                collectLater(std::uint32_t(c * stride + r));
+    finish(app.sheet);
+}
+
+void DependentsIndex::collect(std::uint32_t reader, const std::vector<Dependency>& dependencies)
+{
+    for (const Dependency& dependency : dependencies)
+        addTo(m_edges, reader, dependency);
+}
+
+void DependentsIndex::finish(const core::Sheet& sheet)
+{
+    if (!m_offsets.empty())
+        return;
+    if (!m_later.empty()) {
+        const QCollator collator = CriteriaCollator();
+        Evaluator evaluator(sheet, collator);
+        std::vector<Dependency> dependencies;
+        for (const std::uint32_t reader : m_later) {
+            const QString& text = sheet.CellText[int(reader) / m_stride][int(reader) % m_stride];
+            if (text.isEmpty() || text.front() != u'=')
                 continue;
             dependencies.clear();
-            evaluator.ExtractDependencies(sheet.CellText[c][r], dependencies);
-            const std::uint32_t reader = std::uint32_t(c * stride + r);
-            for (const Dependency& dependency : dependencies)
-                addTo(edges, reader, dependency);
+            evaluator.ExtractDependencies(text, dependencies);
+            collect(reader, dependencies);
         }
+        m_later = {};
+    }
     // Counting sort by cell key.
-    m_offsets.assign(std::size_t(core::MaxCols + 1) * std::size_t(stride) + 1, 0);
-    for (const auto& edge : edges)
+    m_offsets.assign(std::size_t(core::MaxCols + 1) * std::size_t(m_stride) + 1, 0);
+    for (const auto& edge : m_edges)
         ++m_offsets[edge.first + 1];
     for (std::size_t k = 1; k < m_offsets.size(); ++k)
         m_offsets[k] += m_offsets[k - 1];
-    m_readers.resize(edges.size());
+    m_readers.resize(m_edges.size());
     std::vector<std::uint32_t> next(m_offsets.begin(), m_offsets.end() - 1);
-    for (const auto& edge : edges)
+    for (const auto& edge : m_edges)
         m_readers[next[edge.first]++] = edge.second;
+    m_edges = {};
 }
 
 void DependentsIndex::addTo(std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges,

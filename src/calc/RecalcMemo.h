@@ -28,9 +28,24 @@ std::int32_t TextClass(const QString& text);
 /// needless evaluation).
 class DependentsIndex {
 public:
+    using Edges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    /// An index that collect() fills and finish() completes.
+    explicit DependentsIndex(int stride);
     /// Indexes every formula of the memo's used area.
     DependentsIndex(const App& app, int stride, int lastCol, int lastRow,
                     const SettleArray& settle);
+
+    /// Before finish(): the formula of cell `reader` reads `dependencies`.
+    void collect(std::uint32_t reader, const std::vector<Dependency>& dependencies);
+    /// Before finish(): (cell key, reader entry) pairs that may be appended to directly.
+    Edges& collected() { return m_edges; }
+    /// Before finish(): what the formula of cell `reader` reads is to be taken from its text
+    /// when the index is finished.
+    void collectLater(std::uint32_t reader) { m_later.push_back(reader); }
+    void reserve(std::size_t formulas) { m_edges.reserve(formulas * 4); }
+    /// Completes the index from what was collected, with the sheet's texts of now for what
+    /// was left for later; needed before any other use. Once is enough.
+    void finish(const core::Sheet& sheet);
 
     /// The formula of cell `reader` reads `dependencies` (readers it lists already are kept
     /// once).
@@ -55,6 +70,8 @@ private:
                const Dependency& dependency);
 
     int m_stride;
+    Edges m_edges;                      // until finish()
+    std::vector<std::uint32_t> m_later; // until finish()
     struct Added {
         std::uint32_t reader; // key << 1 | textOnly
         std::uint32_t next;   // the cell's next one, + 1; 0: none
