@@ -568,6 +568,39 @@ void RecalcCells(App& app, const std::vector<core::CellPos>& changed)
     detail::Verified(app, [&] { recalcCellsOnce(app, changed); });
 }
 
+void RecalcAfterInsert(App& app, RowsInserted inserted)
+{
+    detail::Verified(app, [&] {
+        auto* memo = dynamic_cast<detail::Memo*>(inserted.memo.get());
+        if (!memo || !memo->insertRows(inserted.shift)) {
+            detail::RecalcAllOnce(app);
+            return;
+        }
+        // Rows the sheet gained hold constants, as a recalculation leaves them.
+        core::Sheet& sheet = app.sheet;
+        for (int c = 1; c <= core::MaxCols; ++c)
+            for (int r = inserted.shift.oldRows + 1; r <= inserted.shift.rows; ++r)
+                if (sheet.CellText[c][r].isEmpty()) {
+                    sheet.CellKind[c][r] = core::kindConst;
+                    sheet.CellValue[c][r] = 0;
+                }
+        if (inserted.aboveLeftOut) {
+            if (!memo->dependents || app.Displays == core::CellDisplays::None) {
+                detail::RecalcAllOnce(app);
+                return;
+            }
+            memo->dependents->finish(sheet);
+            memo->dependents->forEachReaderAbove(
+                inserted.shift.at, inserted.shift.rows, [&](std::uint32_t key) {
+                    inserted.reread.push_back(
+                        core::CellPos{int(key) / memo->stride, int(key) % memo->stride});
+                });
+        }
+        app.recalcMemo = std::move(inserted.memo);
+        recalcCellsOnce(app, inserted.reread);
+    });
+}
+
 void RecalcCells(App& app, const core::CellBlock& changed)
 {
     std::vector<core::CellPos> cells;

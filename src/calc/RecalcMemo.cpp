@@ -122,6 +122,123 @@ void DependentsIndex::add(std::uint32_t reader, const std::vector<Dependency>& d
     }
 }
 
+void DependentsIndex::insertRows(const RowShift& shift, int newStride)
+{
+    const auto oldStride = std::uint32_t(m_stride);
+    const auto stride = std::uint32_t(newStride);
+    const auto at = std::uint32_t(shift.at);
+    const auto count = std::uint32_t(shift.count);
+    const auto rows = std::uint32_t(shift.rows);
+    constexpr std::uint32_t Gone = ~std::uint32_t(0);
+    // k / oldStride by a multiplication: exact for keys below 2^21 and strides below 2^16.
+    static_assert((core::MaxCols + 1) * (core::MaxRows + 1) < (1 << 21)
+                  && core::MaxRows + 1 < (1 << 16));
+    const std::uint64_t inverse = ((std::uint64_t(1) << 40) + oldStride - 1) / oldStride;
+    // A cell pushed out of the sheet keeps its readers at the last row, where the formulas
+    // above the inserted rows that read it are looked for; a formula pushed out goes.
+    const auto key = [&](std::uint32_t k, bool reader) {
+        const auto c = std::uint32_t((std::uint64_t(k) * inverse) >> 40);
+        std::uint32_t r = k - c * oldStride;
+        if (r >= at && (r += count) > rows) {
+            if (reader)
+                return Gone;
+            r = rows;
+        }
+        return c * stride + r;
+    };
+    const auto entry = [&](std::uint32_t e) {
+        const std::uint32_t k = key(e >> 1, true);
+        return k == Gone ? Gone : k << 1 | (e & 1u);
+    };
+    Edges edges;
+    const auto move = [&](std::uint32_t cell, std::uint32_t reader) {
+        if (const std::uint32_t e = entry(reader); e != Gone)
+            edges.emplace_back(key(cell, false), e);
+    };
+    if (m_offsets.empty()) {
+        edges.reserve(m_edges.size());
+        for (const auto& [cell, reader] : m_edges)
+            move(cell, reader);
+    } else {
+        edges.reserve(m_readers.size() + m_added.size());
+        for (std::uint32_t k = 0; k + 1 < m_offsets.size(); ++k) {
+            for (std::uint32_t i = m_offsets[k]; i < m_offsets[k + 1]; ++i)
+                move(k, m_readers[i]);
+            if (k < m_addedFirst.size())
+                for (std::uint32_t i = m_addedFirst[k]; i != 0; i = m_added[i - 1].next)
+                    move(k, m_added[i - 1].reader);
+        }
+    }
+    std::vector<std::uint32_t> later;
+    later.reserve(m_later.size());
+    for (const std::uint32_t reader : m_later)
+        if (const std::uint32_t k = key(reader, true); k != Gone)
+            later.push_back(k);
+    for (auto& column : m_large) {
+        std::size_t kept = 0;
+        for (const Large& large : column) {
+            const std::uint32_t e = entry(large.reader);
+            if (e == Gone)
+                continue;
+            const int top =
+                large.top < shift.at ? large.top : std::min(large.top + shift.count, shift.rows);
+            const int bottom = large.bottom < shift.at
+                ? large.bottom
+                : std::min(large.bottom + shift.count, shift.rows);
+            column[kept++] = Large{top, bottom, e};
+        }
+        column.resize(kept);
+    }
+    m_stride = newStride;
+    m_edges = std::move(edges);
+    m_later = std::move(later);
+    m_offsets = {};
+    m_readers = {};
+    m_addedFirst = {};
+    m_added = {};
+    m_addedCount = 0;
+}
+
+bool Memo::insertRows(const RowShift& shift)
+{
+    if (sheetRows != shift.oldRows || stride != shift.oldRows + 1)
+        return false;
+    const int at = shift.at;
+    const int n = shift.count;
+    const int rows = shift.rows;
+    const std::size_t newStride = std::size_t(rows) + 1;
+    for (int c = 1; c <= core::MaxCols; ++c) {
+        auto& column = settle[std::size_t(c)];
+        // Formulas pushed out of the sheet.
+        for (int r = std::max(at, rows - n + 1); r <= std::min(lastRow, shift.oldRows); ++r) {
+            const std::int32_t s = column[std::size_t(r)];
+            if (s <= 0)
+                continue;
+            --formulas;
+            if (IsUnsettled(s)) {
+                --unsettled;
+                unsettledErrors -= s == UnsettledError;
+            } else if (std::size_t(s) < passCounts.size()) {
+                --passCounts[std::size_t(s)];
+            }
+        }
+        SettleArray::value_type moved(newStride, ClassEmpty);
+        std::copy(column.begin(), column.begin() + at, moved.begin());
+        if (rows - n >= at)
+            std::copy(column.begin() + at, column.begin() + (rows - n + 1),
+                      moved.begin() + at + n);
+        column.swap(moved);
+    }
+    if (lastRow >= at)
+        lastRow = std::min(lastRow + n, rows);
+    sheetRows = rows;
+    stride = int(newStride);
+    activeAt.clear();
+    if (dependents)
+        dependents->insertRows(shift, int(newStride));
+    return true;
+}
+
 bool Memo::fits(const App& app) const
 {
     const core::Sheet& sheet = app.sheet;

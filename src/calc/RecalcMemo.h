@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/Evaluator.h"
+#include "calc/Recalc.h"
 #include "state/RecalcMemo.h"
 
 #include <QString>
@@ -55,6 +56,14 @@ public:
     /// its text class (COUNT, COUNTA) when `classChanged`.
     template <typename F> void forEachReader(int c, int r, bool classChanged, F&& f) const;
 
+    /// Moves the entries with the rows inserted (keys c * newStride + r from now); entries of
+    /// cells pushed out of the sheet go. Leaves the index to be finished again.
+    void insertRows(const RowShift& shift, int newStride);
+
+    /// Calls f(reader) for every formula above row `at` listed as reading a cell at or
+    /// below it (possibly more than once). The index must be finished.
+    template <typename F> void forEachReaderAbove(int at, int rows, F&& f) const;
+
     /// Entries added since it was built.
     std::size_t added() const { return m_addedCount; }
     std::size_t built() const { return m_readers.size(); }
@@ -105,6 +114,30 @@ void DependentsIndex::forEachReader(int c, int r, bool classChanged, F&& f) cons
             take(large.reader);
 }
 
+template <typename F>
+void DependentsIndex::forEachReaderAbove(int at, int rows, F&& f) const
+{
+    const auto stride = std::uint32_t(m_stride);
+    const auto above = [&](std::uint32_t entry) {
+        const std::uint32_t reader = entry >> 1;
+        if (reader % stride < std::uint32_t(at))
+            f(reader);
+    };
+    for (std::uint32_t c = 1; c <= std::uint32_t(core::MaxCols); ++c) {
+        const std::uint32_t first = c * stride + std::uint32_t(at);
+        const std::uint32_t last = c * stride + std::uint32_t(rows);
+        for (std::uint32_t i = m_offsets[first]; i < m_offsets[last + 1]; ++i)
+            above(m_readers[i]);
+        if (!m_addedFirst.empty())
+            for (std::uint32_t key = first; key <= last; ++key)
+                for (std::uint32_t i = m_addedFirst[key]; i != 0; i = m_added[i - 1].next)
+                    above(m_added[i - 1].reader);
+        for (const Large& large : m_large[c])
+            if (large.bottom >= at)
+                above(large.reader);
+    }
+}
+
 /// The state of the sheet's formulas after a recalculation: the pass each got done in (or
 /// that it did not), and per pass how many got done in it. With the texts of the sheet this
 /// tells everything the pass algorithm would do again, so that an edit can re-run only the
@@ -114,6 +147,9 @@ struct Memo final : RecalcMemo {
     bool fits(const App& app) const;
     /// Remembers the rows, formats and displays it is made for; sizes the settle arrays.
     void shape(const App& app);
+    /// Moves everything with rows inserted into the sheet it was made for: formulas pushed
+    /// out of the sheet are taken off. False when it was made for another row count.
+    bool insertRows(const RowShift& shift);
     std::uint32_t key(int c, int r) const { return std::uint32_t(c * stride + r); }
 
     int sheetRows = 0;

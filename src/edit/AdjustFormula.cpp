@@ -6,6 +6,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 
 namespace edit {
 
@@ -49,6 +50,10 @@ public:
         while (k > 0)
             put(digits[--k]);
     }
+    /// A row number after "$": kept.
+    void putFixedRow(const char16_t* from, const char16_t* to) { put(from, to); }
+    /// A column letter without a row.
+    void columnOnly() {}
     QString text() const { return QString(reinterpret_cast<const QChar*>(m_buf.data()), m_len); }
     /// Replaces t by the result, in t's own buffer when it fits there.
     void storeInto(QString& t) const
@@ -100,8 +105,137 @@ QString AdjustRowNumber(QStringView digits, int dr, int sheetRows)
 
 namespace {
 
+/// The value of a row number's digits (large ones saturate).
+long long rowValue(const char16_t* from, const char16_t* to)
+{
+    long long value = 0;
+    for (const char16_t* p = from; p < to; ++p)
+        value = std::min(value * 10 + (*p - u'0'), 1000000000LL);
+    return value;
+}
+
+/// Checks, beside writing or instead of it, whether every row a formula names still holds
+/// what it held before rows were inserted: for a formula that moved down with them, the
+/// shifted rows must have moved too and the kept ones not; for one above them, no row may
+/// lie at or after them. A column without a row, or a row number going on as a fraction or
+/// an exponent (which the evaluator rounds), counts as a change.
+class ShiftCheck {
+public:
+    ShiftCheck(const calc::RowShift& shift, bool moved, const char16_t* end)
+        : m_shift(shift)
+        , m_moved(moved)
+        , m_end(end)
+    {
+    }
+    bool same() const { return m_same; }
+    void put(char16_t) {}
+    void put(const char16_t*, const char16_t*) {}
+    void putRow(const char16_t* from, const char16_t* to, int, int)
+    {
+        const long long row = rowValue(from, to);
+        if (m_moved)
+            note(to, row >= m_shift.at && row <= m_shift.oldRows
+                         && row + m_shift.count <= m_shift.rows);
+        else
+            note(to, row < m_shift.at);
+    }
+    void putFixedRow(const char16_t* from, const char16_t* to)
+    {
+        note(to, rowValue(from, to) < m_shift.at);
+    }
+    void columnOnly() { m_same = false; }
+
+private:
+    void note(const char16_t* to, bool same)
+    {
+        if (!same || (to < m_end && (*to == u'.' || *to == u'E')))
+            m_same = false;
+    }
+
+    const calc::RowShift& m_shift;
+    bool m_moved;
+    const char16_t* m_end;
+    bool m_same = true;
+};
+
+/// Checks as ShiftCheck does and notes where the shifted row numbers are, so that a formula
+/// whose numbers keep their lengths is adjusted in its own characters.
+class RowSpots {
+public:
+    RowSpots(ShiftCheck& check, const char16_t* text)
+        : m_check(check)
+        , m_text(text)
+    {
+    }
+    void put(char16_t) {}
+    void put(const char16_t*, const char16_t*) {}
+    void putRow(const char16_t* from, const char16_t* to, int dr, int sheetRows)
+    {
+        m_check.putRow(from, to, dr, sheetRows);
+        if (m_count < MaxSpots)
+            m_spots[m_count] = Spot{int(from - m_text), int(to - from), rowValue(from, to)};
+        ++m_count;
+    }
+    void putFixedRow(const char16_t* from, const char16_t* to) { m_check.putFixedRow(from, to); }
+    void columnOnly() { m_check.columnOnly(); }
+
+    /// Writes the shifted numbers into the text; false (nothing written) when one of them
+    /// changes its length or there are too many.
+    bool rewrite(QString& text, int dr, int sheetRows) const
+    {
+        if (m_count > MaxSpots)
+            return false;
+        std::array<long long, MaxSpots> values;
+        for (int i = 0; i < m_count; ++i) {
+            values[std::size_t(i)] =
+                std::clamp(m_spots[std::size_t(i)].value + dr, 1LL, std::max(1LL, (long long)sheetRows));
+            if (digits(values[std::size_t(i)]) != m_spots[std::size_t(i)].length)
+                return false;
+        }
+        if (m_count == 0)
+            return true;
+        auto* out = reinterpret_cast<char16_t*>(text.data());
+        for (int i = 0; i < m_count; ++i) {
+            long long value = values[std::size_t(i)];
+            const Spot& spot = m_spots[std::size_t(i)];
+            for (int k = spot.at + spot.length - 1; k >= spot.at; --k) {
+                out[k] = char16_t(u'0' + value % 10);
+                value /= 10;
+            }
+        }
+        return true;
+    }
+
+private:
+    static constexpr int MaxSpots = 16;
+    struct Spot {
+        int at;
+        int length;
+        long long value;
+    };
+    static int digits(long long value)
+    {
+        int n = 1;
+        for (; value >= 10; value /= 10)
+            ++n;
+        return n;
+    }
+
+    ShiftCheck& m_check;
+    const char16_t* m_text;
+    std::array<Spot, MaxSpots> m_spots{};
+    int m_count = 0;
+};
+
+/// Whether a kept row ("$" and digits) starts at p.
+bool keptRowAt(const char16_t* p, const char16_t* end)
+{
+    return end - p >= 2 && p[0] == u'$' && core::IsAsciiDigit(p[1]);
+}
+
 /// The one pass over a formula (text begins with "=").
-void adjustInto(Writer& w, const QString& text, int dc, int dr, int sheetRows)
+template <typename W>
+void adjustInto(W& w, const QString& text, int dc, int dr, int sheetRows)
 {
     const auto* p = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = p + text.size();
@@ -122,13 +256,15 @@ void adjustInto(Writer& w, const QString& text, int dc, int dr, int sheetRows)
             ++p;
             if (p < end && core::IsAsciiDigit(*p)) {
                 const char16_t* q = digitsEnd(p);
-                w.put(p, q);
+                w.putFixedRow(p, q);
                 p = q;
             } else if (p < end && core::IsAsciiUpper(*p)) {
                 w.put(*p++);
                 const char16_t* q = digitsEnd(p);
                 if (q > p)
                     w.putRow(p, q, dr, sheetRows);
+                else if (!keptRowAt(q, end))
+                    w.columnOnly();
                 p = q;
             }
         } else if (core::IsAsciiDigit(ch) || ch == u':') {
@@ -157,6 +293,8 @@ void adjustInto(Writer& w, const QString& text, int dc, int dr, int sheetRows)
             const char16_t* q = digitsEnd(p);
             if (q > p)
                 w.putRow(p, q, dr, sheetRows);
+            else if (!keptRowAt(q, end))
+                w.columnOnly();
             p = q;
         } else {
             w.put(ch);
@@ -183,6 +321,32 @@ void AdjustFormulaInPlace(QString& text, int dc, int dr, int sheetRows)
     Writer w(text.size(), sheetRows);
     adjustInto(w, text, dc, dr, sheetRows);
     w.storeInto(text);
+}
+
+bool AdjustMovedFormula(QString& text, const calc::RowShift& shift)
+{
+    if (text.isEmpty() || text[0] != u'=')
+        return true;
+    const auto* data = reinterpret_cast<const char16_t*>(text.constData());
+    ShiftCheck check(shift, true, data + text.size());
+    RowSpots spots(check, data);
+    adjustInto(spots, text, 0, shift.count, shift.rows);
+    if (!spots.rewrite(text, shift.count, shift.rows)) {
+        Writer w(text.size(), shift.rows);
+        adjustInto(w, text, 0, shift.count, shift.rows);
+        w.storeInto(text);
+    }
+    return check.same();
+}
+
+bool ReadsTheSameAboveInsert(const QString& text, const calc::RowShift& shift)
+{
+    if (text.isEmpty() || text[0] != u'=')
+        return true;
+    const auto* data = reinterpret_cast<const char16_t*>(text.constData());
+    ShiftCheck check(shift, false, data + text.size());
+    adjustInto(check, text, 0, 0, shift.rows);
+    return check.same();
 }
 
 QString AdjustFormula(const App& app, int c, int r, int dc, int dr)

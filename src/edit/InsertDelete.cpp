@@ -36,6 +36,7 @@ void moveInColumn(core::Sheet& s, int c, int from, int to)
     s.GridText[c][to].swap(s.GridText[c][from]);
     s.CellText[c][to].swap(s.CellText[c][from]);
     s.CellValue[c][to] = s.CellValue[c][from];
+    s.CellKind[c][to] = s.CellKind[c][from];
     for (int p = 1; p <= MovingPlanes; ++p)
         s.CellLines[p][c][to] = s.CellLines[p][c][from];
 }
@@ -46,6 +47,7 @@ void moveInRow(core::Sheet& s, int from, int to, int r)
     s.GridText[to][r].swap(s.GridText[from][r]);
     s.CellText[to][r].swap(s.CellText[from][r]);
     s.CellValue[to][r] = s.CellValue[from][r];
+    s.CellKind[to][r] = s.CellKind[from][r];
     for (int p = 1; p <= MovingPlanes; ++p)
         s.CellLines[p][to][r] = s.CellLines[p][from][r];
 }
@@ -56,6 +58,7 @@ void blankCell(core::Sheet& s, int c, int r, const std::uint8_t* lines)
     s.GridText[c][r].clear();
     s.CellText[c][r].clear();
     s.CellValue[c][r] = 0;
+    s.CellKind[c][r] = core::kindConst;
     for (int p = 1; p <= MovingPlanes; ++p)
         s.CellLines[p][c][r] = lines ? lines[p - 1] : 0;
 }
@@ -146,14 +149,17 @@ void InsertColumns(App& app, int a, int n)
     refreshPrintArea(app);
 }
 
-void InsertRows(App& app, int a, int n)
+calc::RowsInserted InsertRows(App& app, int a, int n)
 {
     core::Sheet& s = app.sheet;
+    calc::RowsInserted inserted;
     if (s.UndoData.row >= a)
         SaveUndo(app, 0, 0);
     if (a < 1 || a > s.SheetRows || n <= 0)
-        return;
+        return inserted;
     const int rows = std::min(s.SheetRows + n, core::MaxRows);
+    inserted.shift = calc::RowShift{a, n, s.SheetRows, rows};
+    inserted.memo = std::move(app.recalcMemo);
     MarkPageBreaks(app, a, 0);
     QStringList breaks;
     for (const QString& entry : std::as_const(s.PageBreaks)) {
@@ -170,10 +176,19 @@ void InsertRows(App& app, int a, int n)
     MarkPageBreaks(app, a, core::PageBreakMark);
 
     const int hi = std::min(s.LastRow, rows - n); // the last row that still fits
+    // Formulas above keep their texts; those reading moved cells read others now. In a
+    // sheet that keeps its row count the recalculation's index finds them faster.
+    inserted.aboveLeftOut = inserted.shift.rows == inserted.shift.oldRows && inserted.memo;
     for (int c = 1; c <= s.LastCol; ++c) {
+        const auto& kinds = s.CellKind[c];
+        for (int r = inserted.aboveLeftOut ? 0 : std::min(a - 1, s.LastRow); r >= 1; --r)
+            if (kinds[r] != core::kindConst
+                && !ReadsTheSameAboveInsert(s.CellText[c][r], inserted.shift))
+                inserted.reread.push_back(core::CellPos{c, r});
         for (int r = hi; r >= a; --r) {
             moveInColumn(s, c, r, r + n);
-            adjustInPlace(s.CellText[c][r + n], 0, n, rows);
+            if (!AdjustMovedFormula(s.CellText[c][r + n], inserted.shift))
+                inserted.reread.push_back(core::CellPos{c, r + n});
         }
         app.window().processEvents();
     }
@@ -194,6 +209,7 @@ void InsertRows(App& app, int a, int n)
         area.bottom = std::min(area.bottom + n, rows);
     refreshPrintArea(app);
     sheet::RefreshHeaders(app);
+    return inserted;
 }
 
 void DeleteColumns(App& app, int a, int n)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/Recalc.h"
+
 #include <cstdint>
 
 struct App;
@@ -11,7 +13,9 @@ void MarkPageBreaks(App& app, int a, std::uint8_t v);
 /// n blank columns at column a; what is pushed past Z is lost.
 void InsertColumns(App& app, int a, int n);
 /// n blank rows at row a; the sheet grows up to 32000 rows, what is pushed past is lost.
-void InsertRows(App& app, int a, int n);
+/// Returns what calc::RecalcAfterInsert needs to recalculate only what the insert changed
+/// (the app keeps no memo of the last recalculation meanwhile).
+calc::RowsInserted InsertRows(App& app, int a, int n);
 /// Removes columns a..a+n-1; the columns at the right end become blank.
 void DeleteColumns(App& app, int a, int n);
 /// Removes rows a..a+n-1 and shrinks the sheet; at least one row always remains.

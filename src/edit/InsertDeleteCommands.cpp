@@ -14,12 +14,16 @@ namespace edit {
 
 namespace {
 
-/// The tail shared by the insert, delete and delete-row commands.
-void finishShift(App& app, const QString& done)
+/// The tail shared by the insert, delete and delete-row commands; `inserted`: what a row
+/// insert left for the recalculation.
+void finishShift(App& app, const QString& done, calc::RowsInserted* inserted = nullptr)
 {
     app.window().gridChanged(platform::GridChange::Cells);
     sheet::RescanExtent(app);
-    calc::RecalcAll(app);
+    if (inserted)
+        calc::RecalcAfterInsert(app, std::move(*inserted));
+    else
+        calc::RecalcAll(app);
     sheet::RefreshColumnHeadings(app);
     app.sheet.Modified = true;
     sheet::ShowCellName(app);
@@ -63,10 +67,12 @@ void RunInsert(App& app)
     const int n = app.insertDialog.txtNum;
     sheet::ShowStatus(app, QStringLiteral("挿入処理中..."));
     app.window().processEvents();
-    if (app.insertDialog.rowsChosen())
-        InsertRows(app, app.grid.row, n);
-    else
-        InsertColumns(app, app.grid.col, n);
+    if (app.insertDialog.rowsChosen()) {
+        calc::RowsInserted inserted = InsertRows(app, app.grid.row, n);
+        finishShift(app, QStringLiteral("挿入処理終了."), &inserted);
+        return;
+    }
+    InsertColumns(app, app.grid.col, n);
     finishShift(app, QStringLiteral("挿入処理終了."));
 }
 

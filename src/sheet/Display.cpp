@@ -7,6 +7,7 @@
 #include "state/App.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace sheet {
@@ -211,8 +212,19 @@ void RefreshHeaders(App& app)
 {
     RefreshColumnHeadings(app);
     Sheet& sheet = app.sheet;
-    for (int r = 1; r <= sheet.SheetRows; ++r)
-        sheet.GridText[0][r] = QString::number(r).rightJustified(5, u' ');
+    // Row numbers right-justified to five places; most are right already.
+    for (int r = 1; r <= sheet.SheetRows; ++r) {
+        std::array<char16_t, 16> text;
+        std::size_t start = text.size();
+        for (int v = r; v > 0 || start == text.size(); v /= 10)
+            text[--start] = char16_t(u'0' + v % 10);
+        while (text.size() - start < 5)
+            text[--start] = u' ';
+        const QStringView number(text.data() + start, qsizetype(text.size() - start));
+        QString& heading = sheet.GridText[0][r];
+        if (heading != number)
+            heading = number.toString();
+    }
     app.window().gridChanged(platform::GridChange::Cells);
 }
 

@@ -25,6 +25,7 @@ public:
 
     int rows;
     int cols;
+    int top = 0; // the sheet's rows above the generated ones
 
     /// A formula of a chain that runs through a criterion range: each link counts (or sums)
     /// over a column that the links themselves fill, in either direction, sometimes closed
@@ -37,7 +38,7 @@ public:
         const QString previous =
             r > 1 ? name(c, r - 1) : (pick(0, 3) == 0 ? name(c, rows) : QStringLiteral("0"));
         const QString over = pick(0, 3) == 0
-            ? target + QStringLiteral("1:") + target + QString::number(pick(1, rows))
+            ? target + QString::number(top + 1) + u':' + target + QString::number(top + pick(1, rows))
             : target + u':' + target;
         QString count = QStringLiteral("COUNTIF(") + over + u',' + criterion() + u')';
         switch (pick(0, 14)) {
@@ -100,7 +101,7 @@ public:
     int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_rng); }
 
 private:
-    static QString name(int c, int r) { return QChar(u'A' + c - 1) + QString::number(r); }
+    QString name(int c, int r) const { return QChar(u'A' + c - 1) + QString::number(top + r); }
     QString column() { return QChar(u'A' + pick(1, cols) - 1); }
 
     QString ref(int c, int r)
@@ -110,6 +111,11 @@ private:
         case 1: return name(std::min(c + 1, cols), r); // to the right
         case 2: return name(c, std::max(r - 1, 1));    // upwards
         case 3: return QStringLiteral("$") + name(pick(1, cols), pick(1, rows));
+        case 4: {
+            // A kept row, or a row spelt as a fraction (rounded half to even).
+            const QString cell = name(pick(1, cols), pick(1, rows));
+            return pick(0, 1) == 0 ? cell.left(1) + u'$' + cell.mid(1) : cell + QStringLiteral(".5");
+        }
         default: return name(pick(1, cols), pick(1, pick(0, 19) == 0 ? rows + 1 : rows));
         }
     }
@@ -119,7 +125,9 @@ private:
         case 0: return column() + u':' + column();
         case 1: {
             const int a = pick(1, rows);
-            return QString::number(a) + u':' + QString::number(std::min(rows, a + pick(0, 1)));
+            const QString kept = pick(0, 3) == 0 ? QStringLiteral("$") : QString();
+            return kept + QString::number(top + a) + u':' + kept
+                + QString::number(top + std::min(rows, a + pick(0, 3)));
         }
         default: {
             const int c1 = pick(1, cols), c2 = pick(c1, cols);
@@ -176,7 +184,7 @@ struct Recalculation {
     explicit Recalculation(const SheetGenerator& g)
     {
         files::ResetSheetState(app);
-        app.sheet.SheetRows = g.rows;
+        app.sheet.SheetRows = g.top + g.rows;
         sheet::ResizeSheet(app);
     }
     platform::FakePlatform fakes;
@@ -292,13 +300,13 @@ TEST(RecalcCompareTest, ArbitraryFormulaTextsNeitherBreakNorDiffer)
 }
 
 /// One random edit through its command; returns what it did, for the trace.
-QString randomEdit(SheetGenerator& g, App& app, bool chains)
+QString randomEdit(SheetGenerator& g, App& app, bool chains, int only = -1)
 {
     core::Sheet& sheet = app.sheet;
     const int rows = sheet.SheetRows;
     const auto cellIn = [&](int& c, int& r) {
         c = g.pick(1, std::min(core::MaxCols, g.cols + 1));
-        r = g.pick(1, rows);
+        r = g.pick(std::min(g.top + 1, rows), rows);
     };
     const auto blockIn = [&]() {
         int c1, r1;
@@ -310,7 +318,7 @@ QString randomEdit(SheetGenerator& g, App& app, bool chains)
     const auto name = [](const core::CellBlock& b) {
         return core::CellName(b.left, b.top) + u':' + core::CellName(b.right, b.bottom);
     };
-    switch (g.pick(0, 11)) {
+    switch (only >= 0 ? only : g.pick(0, 11)) {
     case 0:
     case 1:
     case 2:
@@ -368,6 +376,20 @@ QString randomEdit(SheetGenerator& g, App& app, bool chains)
         return QString::fromLatin1(insert ? "insert " : "delete ") + QString::number(d.txtNum)
             + QString::fromLatin1(byRows ? " rows at " : " columns at ") + core::CellName(c, r);
     }
+    case 12: {
+        int c, r;
+        cellIn(c, r);
+        app.grid.col = c;
+        app.grid.row = r;
+        app.grid.selection = core::CellBlock{c, c, r, r};
+        edit::InsertDialogState& d = app.insertDialog;
+        d.tag = d.TagInsert;
+        d.setDirection(d.Rows);
+        d.txtNum = g.pick(1, 3);
+        edit::RunInsert(app);
+        return QStringLiteral("insert ") + QString::number(d.txtNum) + QStringLiteral(" rows at ")
+            + core::CellName(c, r);
+    }
     case 8: {
         app.grid.selection = blockIn();
         edit::ClearRange(app);
@@ -419,7 +441,8 @@ QString texts(const core::Sheet& sheet)
 /// Random sheets, then random edits through the commands: after every one, the values (to
 /// the bit), kinds, display texts and warnings equal those of the passes as defined run from
 /// the sheet as it was before the recalculation (App::VerifyRecalc).
-void editSequences(unsigned firstSeed, int sheets, int edits, bool chains, Tally& tally)
+void editSequences(unsigned firstSeed, int sheets, int edits, bool chains, Tally& tally,
+                   bool atTheEnd = false)
 {
     for (unsigned seed = firstSeed; seed < firstSeed + unsigned(sheets); ++seed) {
         SheetGenerator g(seed);
@@ -427,18 +450,24 @@ void editSequences(unsigned firstSeed, int sheets, int edits, bool chains, Tally
             g.rows = 4 + int(seed % 23);
             g.cols = 2 + int(seed % 4);
         }
+        if (atTheEnd)
+            g.top = core::MaxRows - g.rows;
         Recalculation run(g);
         App& app = run.app;
         app.VerifyRecalc = true;
         for (int c = 1; c <= g.cols; ++c)
             for (int r = 1; r <= g.rows; ++r)
-                app.sheet.CellText[c][r] = chains ? g.chainCell(c, r) : g.cell(c, r);
+                app.sheet.CellText[c][g.top + r] = chains ? g.chainCell(c, r) : g.cell(c, r);
         sheet::RescanExtent(app);
         calc::RecalcAll(app);
         QStringList trace;
         for (int k = 0; k < edits; ++k) {
+            // At the end of a full sheet every other edit inserts rows; the comparison, which
+            // copies the whole sheet, is made after those and the last edit.
+            const bool insert = atTheEnd && k % 2 == 0;
+            app.VerifyRecalc = !atTheEnd || insert || k == edits - 1;
             const QString before = texts(app.sheet);
-            trace.append(randomEdit(g, app, chains));
+            trace.append(randomEdit(g, app, chains, insert ? 12 : -1));
             ASSERT_TRUE(app.RecalcMismatch.isEmpty())
                 << "seed " << seed << ": " << app.RecalcMismatch.toStdString() << "\nafter "
                 << trace.join(QStringLiteral("\n      ")).toStdString() << "\nfrom\n"
@@ -449,6 +478,55 @@ void editSequences(unsigned firstSeed, int sheets, int edits, bool chains, Tally
                 tally.waiting += app.sheet.CellKind[c][r] == core::kindPending;
         tally.warnings += int(run.fakes.ui.messages.size());
     }
+}
+
+TEST(RecalcCompareTest, RowsInsertedIntoAFullSheetReachTheFormulasAboveThatReadMovedCells)
+{
+    // B1 reads cells that move down or fall off the end; its value must follow.
+    struct Case {
+        const char* formula;
+        int at;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"=SUM(31990:32000)", 31995, "5"}, // whole rows, by column in the index
+        {"=SUM(31990:32000)", 31999, "5"},  // the 7 falls off the end
+        {"=A32000", 31990, "0"},            // one cell, pushed out
+        {"=COUNT(A:A)", 31999, "1"},
+        {"=A31995+1", 31995, "1"},          // now the inserted row
+    };
+    for (const Case& c : cases) {
+        SheetGenerator g(1);
+        g.rows = 1;
+        g.top = core::MaxRows - 1;
+        Recalculation run(g);
+        App& app = run.app;
+        app.sheet.CellText[1][31995] = QChar(core::NumberMark) + QStringLiteral("5");
+        app.sheet.CellText[1][32000] = QChar(core::NumberMark) + QStringLiteral("7");
+        app.sheet.CellText[2][1] = QString::fromLatin1(c.formula);
+        sheet::RescanExtent(app);
+        calc::RecalcAll(app);
+        app.VerifyRecalc = true;
+        app.grid.col = 3;
+        app.grid.row = c.at;
+        app.grid.selection = core::CellBlock{3, 3, c.at, c.at};
+        app.insertDialog.tag = app.insertDialog.TagInsert;
+        app.insertDialog.setDirection(app.insertDialog.Rows);
+        app.insertDialog.txtNum = 1;
+        edit::RunInsert(app);
+        SCOPED_TRACE(c.formula);
+        EXPECT_EQ(app.RecalcMismatch, QString());
+        EXPECT_EQ(app.sheet.GridText[2][1].trimmed(), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(RecalcCompareTest, EditSequencesAtTheEndOfAFullSheetMatchThePlainPasses)
+{
+    // Inserted rows push the last ones out of the sheet, and references near its end go
+    // past it.
+    Tally tally;
+    ASSERT_NO_FATAL_FAILURE(editSequences(7000, 12, 12, false, tally, true));
+    EXPECT_GT(tally.waiting, 10);
 }
 
 TEST(RecalcCompareTest, EditSequencesMatchThePlainPasses)
