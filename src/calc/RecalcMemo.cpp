@@ -4,6 +4,7 @@
 #include "state/App.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace calc::detail {
 
@@ -55,16 +56,19 @@ void DependentsIndex::finish(const core::Sheet& sheet)
         }
         m_later = {};
     }
-    // Counting sort by cell key.
+    // Counting sort by cell key: each offset is the next place of its key while the readers
+    // are placed, then the offsets move up by one key.
     m_offsets.assign(std::size_t(core::MaxCols + 1) * std::size_t(m_stride) + 1, 0);
     for (const auto& edge : m_edges)
-        ++m_offsets[edge.first + 1];
-    for (std::size_t k = 1; k < m_offsets.size(); ++k)
-        m_offsets[k] += m_offsets[k - 1];
+        ++m_offsets[edge.first];
+    std::uint32_t start = 0;
+    for (std::uint32_t& offset : m_offsets)
+        start += std::exchange(offset, start);
     m_readers.resize(m_edges.size());
-    std::vector<std::uint32_t> next(m_offsets.begin(), m_offsets.end() - 1);
     for (const auto& edge : m_edges)
-        m_readers[next[edge.first]++] = edge.second;
+        m_readers[m_offsets[edge.first]++] = edge.second;
+    std::copy_backward(m_offsets.begin(), m_offsets.end() - 1, m_offsets.end());
+    m_offsets.front() = 0;
     m_edges = {};
 }
 
@@ -156,9 +160,13 @@ void DependentsIndex::insertRows(const RowShift& shift, int newStride)
             edges.emplace_back(key(cell, false), e);
     };
     if (m_offsets.empty()) {
-        edges.reserve(m_edges.size());
+        // Not sorted yet: moved where they are.
+        std::size_t kept = 0;
         for (const auto& [cell, reader] : m_edges)
-            move(cell, reader);
+            if (const std::uint32_t e = entry(reader); e != Gone)
+                m_edges[kept++] = {key(cell, false), e};
+        m_edges.resize(kept);
+        edges.swap(m_edges);
     } else {
         edges.reserve(m_readers.size() + m_added.size());
         for (std::uint32_t k = 0; k + 1 < m_offsets.size(); ++k) {
@@ -222,18 +230,19 @@ bool Memo::insertRows(const RowShift& shift)
                 --passCounts[std::size_t(s)];
             }
         }
-        SettleArray::value_type moved(newStride, ClassEmpty);
-        std::copy(column.begin(), column.begin() + at, moved.begin());
+        // Rows at and below `at` move down by n; the inserted ones are empty.
+        column.resize(newStride, ClassEmpty);
         if (rows - n >= at)
-            std::copy(column.begin() + at, column.begin() + (rows - n + 1),
-                      moved.begin() + at + n);
-        column.swap(moved);
+            std::copy_backward(column.begin() + at, column.begin() + (rows - n + 1),
+                               column.begin() + (rows + 1));
+        std::fill(column.begin() + at, column.begin() + std::min(at + n, rows + 1), ClassEmpty);
     }
     if (lastRow >= at)
         lastRow = std::min(lastRow + n, rows);
+    if (int(newStride) != stride)
+        activeAt.clear(); // only -1 outside a run
     sheetRows = rows;
     stride = int(newStride);
-    activeAt.clear();
     if (dependents)
         dependents->insertRows(shift, int(newStride));
     return true;

@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace edit {
 
@@ -185,22 +186,28 @@ public:
     {
         if (m_count > MaxSpots)
             return false;
-        std::array<long long, MaxSpots> values;
+        // Rows are clamped to the sheet, so they fit 32 bits.
+        std::array<std::uint32_t, MaxSpots> values;
         for (int i = 0; i < m_count; ++i) {
-            values[std::size_t(i)] =
-                std::clamp(m_spots[std::size_t(i)].value + dr, 1LL, std::max(1LL, (long long)sheetRows));
-            if (digits(values[std::size_t(i)]) != m_spots[std::size_t(i)].length)
+            const Spot& spot = m_spots[std::size_t(i)];
+            const auto value = std::uint32_t(
+                std::clamp(spot.value + dr, 1LL, std::max(1LL, (long long)sheetRows)));
+            if (digits(value) != spot.length)
                 return false;
+            values[std::size_t(i)] = value;
         }
         if (m_count == 0)
             return true;
         auto* out = reinterpret_cast<char16_t*>(text.data());
         for (int i = 0; i < m_count; ++i) {
-            long long value = values[std::size_t(i)];
+            // The digits from the last one up to where the old and new numbers agree.
+            std::uint32_t value = values[std::size_t(i)];
             const Spot& spot = m_spots[std::size_t(i)];
-            for (int k = spot.at + spot.length - 1; k >= spot.at; --k) {
+            auto old = std::uint32_t(spot.value);
+            for (int k = spot.at + spot.length - 1; value != old; --k) {
                 out[k] = char16_t(u'0' + value % 10);
                 value /= 10;
+                old /= 10;
             }
         }
         return true;
@@ -213,17 +220,17 @@ private:
         int length;
         long long value;
     };
-    static int digits(long long value)
+    static int digits(std::uint32_t value)
     {
         int n = 1;
-        for (; value >= 10; value /= 10)
+        for (std::uint32_t bound = 10; value >= bound && n < 10; bound *= 10)
             ++n;
         return n;
     }
 
     ShiftCheck& m_check;
     const char16_t* m_text;
-    std::array<Spot, MaxSpots> m_spots{};
+    std::array<Spot, MaxSpots> m_spots;
     int m_count = 0;
 };
 

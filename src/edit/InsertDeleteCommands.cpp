@@ -19,7 +19,11 @@ namespace {
 void finishShift(App& app, const QString& done, calc::RowsInserted* inserted = nullptr)
 {
     app.window().gridChanged(platform::GridChange::Cells);
-    sheet::RescanExtent(app);
+    // Inserted rows move the extent with them.
+    if (inserted)
+        sheet::RescanExtentWithin(app);
+    else
+        sheet::RescanExtent(app);
     if (inserted)
         calc::RecalcAfterInsert(app, std::move(*inserted));
     else

@@ -101,26 +101,41 @@ void ClearCells(App& app, bool full)
     app.window().gridChanged(platform::GridChange::Cells);
 }
 
-void RescanExtent(App& app)
+namespace {
+
+void rescanFrom(Sheet& sheet, int lastCol, int lastRow)
 {
-    Sheet& sheet = app.sheet;
     const auto used = [&sheet](int c, int r) {
         return !sheet.CellText[c][r].isEmpty() || sheet.hasLines(c, r);
     };
     sheet.LastCol = 0;
-    for (int c = MaxCols; c >= 1 && sheet.LastCol == 0; --c)
+    for (int c = lastCol; c >= 1 && sheet.LastCol == 0; --c)
         for (int r = 1; r <= sheet.SheetRows; ++r)
             if (used(c, r)) {
                 sheet.LastCol = c;
                 break;
             }
     sheet.LastRow = 0;
-    for (int r = sheet.SheetRows; r >= 1 && sheet.LastRow == 0; --r)
+    for (int r = lastRow; r >= 1 && sheet.LastRow == 0; --r)
         for (int c = 1; c <= sheet.LastCol; ++c)
             if (used(c, r)) {
                 sheet.LastRow = r;
                 break;
             }
+}
+
+} // namespace
+
+void RescanExtent(App& app)
+{
+    rescanFrom(app.sheet, MaxCols, app.sheet.SheetRows);
+}
+
+void RescanExtentWithin(App& app)
+{
+    Sheet& sheet = app.sheet;
+    rescanFrom(sheet, std::clamp(sheet.LastCol, 0, MaxCols),
+               std::clamp(sheet.LastRow, 0, sheet.SheetRows));
 }
 
 } // namespace sheet

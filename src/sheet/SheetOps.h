@@ -13,5 +13,8 @@ void ResizeSheet(App& app);
 void ClearCells(App& app, bool full);
 /// Recomputes LastCol, then LastRow, from texts and ruled lines (page breaks do not count).
 void RescanExtent(App& app);
+/// RescanExtent when no cell beyond LastCol and LastRow is used: the extent can only
+/// shrink.
+void RescanExtentWithin(App& app);
 
 } // namespace sheet
