@@ -17,12 +17,12 @@
 
 #include <QCollator>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -80,7 +80,7 @@ public:
         const QByteArray file = QFile::encodeName(folder.filePath(QStringLiteral("book.xlsx")));
         const QByteArray tmp = QFile::encodeName(folder.path());
         lxw_workbook_options options{};
-        // Rows go out as they are written, so that a full sheet needs little memory.
+        // The library writes every part but the cells, which go into m_xml below.
         options.constant_memory = LXW_TRUE;
         options.tmpdir = const_cast<char*>(tmp.constData());
         m_book = workbook_new_opt(file.constData(), &options);
@@ -102,7 +102,10 @@ public:
         // disk): it then zips cut parts and reports success.
         if (!complete(bytes))
             return failure(QStringLiteral("ブックを作る一時ファイルを書き込めませんでした．"));
-        return WriteFileSafely(path, bytes);
+        std::optional<QByteArray> book = repack(bytes);
+        if (!book)
+            return failure(QStringLiteral("ブックが大きすぎます．"));
+        return WriteFileSafely(path, *book);
     }
 
 private:
@@ -226,6 +229,10 @@ private:
         options.colShift = 1 - m_c1;
         options.rowShift = 1 - m_r1;
         options.isText = [this](int c, int r) { return isText(c, r); };
+        // Room for the part's beginning, which the library writes only when it closes; the
+        // pages reserved for the rows count only once they are written.
+        m_xml.reserve(PrefixRoom + qsizetype(m_r2 - m_r1 + 1) * (m_c2 - m_c1 + 1) * 64);
+        m_xml.resize(PrefixRoom);
         for (int r = m_r1; r <= m_r2; ++r) {
             if ((r - m_r1) % 100 == 99)
                 m_app.window().processEvents();
@@ -238,14 +245,14 @@ private:
                     lines[p] = m_sheet.CellLines[p + 1][c][r];
                 if (text.isEmpty()) {
                     if (lines != std::array<std::uint8_t, 4>{})
-                        worksheet_write_blank(m_ws, row, col, format(c, true, lines));
+                        blank(row, col, format(c, true, lines));
                     continue;
                 }
                 const QChar mark = text[0];
                 if (mark == QChar(core::NumberMark)) {
                     const double value = core::NumericValue(text);
                     if (std::isfinite(value))
-                        worksheet_write_number(m_ws, row, col, value, format(c, false, lines));
+                        number(row, col, value, format(c, false, lines));
                     else // beyond doubles: as typed
                         string(row, col, QStringView(text).mid(1), format(c, true, lines));
                 } else if (mark == u'=') {
@@ -255,16 +262,140 @@ private:
                 }
             }
         }
+        if (m_openRow > 0)
+            m_xml.append("</row>");
+    }
+
+    /// Begins a cell element: "<c r="B7" s="3"", and its row's element when it is the row's
+    /// first cell. The library writes its cells the same way.
+    void begin(lxw_row_t row, lxw_col_t col, lxw_format* f)
+    {
+        const std::uint32_t r = row + 1;
+        if (r != m_openRow) {
+            if (m_openRow > 0)
+                m_xml.append("</row>");
+            m_xml.append("<row r=\"");
+            appendNumber(r);
+            m_xml.append("\">");
+            m_openRow = r;
+        }
+        m_firstRow = std::min(m_firstRow, row);
+        m_lastRow = std::max(m_lastRow, row);
+        m_firstCol = std::min(m_firstCol, col);
+        m_lastCol = std::max(m_lastCol, col);
+        m_xml.append("<c r=\"");
+        m_xml.append(char('A' + col)); // at most 26 columns
+        appendNumber(r);
+        m_xml.append('"');
+        if (const int32_t style = lxw_format_get_xf_index(f); style > 0) {
+            m_xml.append(" s=\"");
+            appendNumber(std::uint32_t(style));
+            m_xml.append('"');
+        }
+    }
+
+    void appendNumber(std::uint32_t n)
+    {
+        char digits[16];
+        const auto result = std::to_chars(digits, digits + sizeof digits, n);
+        m_xml.append(digits, result.ptr - digits);
+    }
+
+    /// The shortest text that reads back as the same double.
+    void appendDouble(double value)
+    {
+        char digits[32];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        m_xml.append(digits, result.ptr - digits);
+    }
+
+    void blank(lxw_row_t row, lxw_col_t col, lxw_format* f)
+    {
+        begin(row, col, f);
+        m_xml.append("/>");
+    }
+
+    void number(lxw_row_t row, lxw_col_t col, double value, lxw_format* f)
+    {
+        begin(row, col, f);
+        m_xml.append("><v>");
+        appendDouble(value);
+        m_xml.append("</v></c>");
     }
 
     void string(lxw_row_t row, lxw_col_t col, QStringView text, lxw_format* f)
     {
-        // One buffer for all texts: the library copies each.
         text = text.left(32767);
-        m_utf8.resize(text.size() * 3 + 1);
-        char* end = m_encoder.appendToBuffer(m_utf8.data(), text);
-        *end = '\0';
-        worksheet_write_string(m_ws, row, col, m_utf8.constData(), f);
+        if (text.isEmpty()) { // the library keeps only the format of an empty text
+            blank(row, col, f);
+            return;
+        }
+        begin(row, col, f);
+        const auto spacing = [](QChar ch) { return ch == u' ' || ch == u'\t' || ch == u'\n'; };
+        m_xml.append(spacing(text.front()) || spacing(text.back())
+                         ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                         : " t=\"inlineStr\"><is><t>");
+        appendEscaped(text, true);
+        m_xml.append("</t></is></c>");
+    }
+
+    /// UTF-8 of the text with the XML's special characters as references and, in texts,
+    /// control characters (and the two non-characters XML forbids) as _xHHHH_ escapes.
+    void appendEscaped(QStringView text, bool controls)
+    {
+        const qsizetype at = m_xml.size();
+        m_xml.resize(at + text.size() * 7);
+        char* out = m_xml.data() + at;
+        const char16_t* p = text.utf16();
+        const char16_t* const end = p + text.size();
+        const auto escape = [&out](char16_t code) {
+            static const char hex[] = "0123456789ABCDEF";
+            *out++ = '_';
+            *out++ = 'x';
+            for (int shift = 12; shift >= 0; shift -= 4)
+                *out++ = hex[(code >> shift) & 0xF];
+            *out++ = '_';
+        };
+        while (p < end) {
+            const char16_t ch = *p++;
+            if (ch >= 0x80) {
+                if (ch < 0x800) {
+                    *out++ = char(0xC0 | (ch >> 6));
+                    *out++ = char(0x80 | (ch & 0x3F));
+                    continue;
+                }
+                char32_t code = ch;
+                if (QChar::isHighSurrogate(ch) && p < end && QChar::isLowSurrogate(*p)) {
+                    code = QChar::surrogateToUcs4(ch, *p++);
+                    *out++ = char(0xF0 | (code >> 18));
+                    *out++ = char(0x80 | ((code >> 12) & 0x3F));
+                    *out++ = char(0x80 | ((code >> 6) & 0x3F));
+                    *out++ = char(0x80 | (code & 0x3F));
+                    continue;
+                }
+                if (QChar::isSurrogate(ch))
+                    code = 0xFFFD; // a lone half, as Qt's encoder writes it
+                else if (controls && (ch == 0xFFFE || ch == 0xFFFF)) {
+                    escape(ch);
+                    continue;
+                }
+                *out++ = char(0xE0 | (code >> 12));
+                *out++ = char(0x80 | ((code >> 6) & 0x3F));
+                *out++ = char(0x80 | (code & 0x3F));
+                continue;
+            }
+            switch (ch) {
+            case u'&': out = std::copy_n("&amp;", 5, out); break;
+            case u'<': out = std::copy_n("&lt;", 4, out); break;
+            case u'>': out = std::copy_n("&gt;", 4, out); break;
+            default:
+                if (controls && ch < 0x20 && ch != u'\t' && ch != u'\n')
+                    escape(ch);
+                else
+                    *out++ = char(ch);
+            }
+        }
+        m_xml.truncate(out - m_xml.constData());
     }
 
     void formula(int c, int r, lxw_row_t row, lxw_col_t col, const ToExcelOptions& options,
@@ -280,17 +411,104 @@ private:
         if (error == calc::errNone || error == calc::errDivision)
             excel = FormulaToExcel(text, options);
         if (error != calc::errNone) {
-            const QByteArray value = errorValue(error);
-            const QByteArray written = excel ? excel->toUtf8() : value;
-            worksheet_write_formula_str(m_ws, row, col, written.constData(), f, value.constData());
+            const char* value = errorValue(error);
+            begin(row, col, f);
+            m_xml.append(" t=\"str\"><f>");
+            if (excel)
+                appendEscaped(*excel, false);
+            else
+                m_xml.append(value);
+            m_xml.append("</f><v>");
+            m_xml.append(value);
+            m_xml.append("</v></c>");
             return;
         }
         const double value = m_sheet.CellValue[c][r];
-        if (excel)
-            worksheet_write_formula_num(m_ws, row, col, excel->toUtf8().constData(), f,
-                                        std::isfinite(value) ? value : 0);
-        else // not expressible there: its result
-            worksheet_write_number(m_ws, row, col, std::isfinite(value) ? value : 0, f);
+        if (!excel) { // not expressible there: its result
+            number(row, col, std::isfinite(value) ? value : 0, f);
+            return;
+        }
+        begin(row, col, f);
+        m_xml.append("><f>");
+        appendEscaped(*excel, false);
+        m_xml.append("</f><v>");
+        appendDouble(std::isfinite(value) ? value : 0);
+        m_xml.append("</v></c>");
+    }
+
+    /// The library's archive with the cells put into its worksheet, packed anew.
+    std::optional<QByteArray> repack(const QByteArray& bytes)
+    {
+        ReadLimits limits;
+        ZipProblem problem;
+        const std::unique_ptr<ZipArchive> zip = ZipArchive::openBytes(bytes, limits, problem);
+        if (!zip)
+            return std::nullopt;
+        ZipWriter out;
+        for (const QString& name : zip->names()) {
+            std::optional<QByteArray> part = zip->read(name, limits.maxPartBytes, problem);
+            if (!part)
+                return std::nullopt;
+            if (name == u"xl/worksheets/sheet1.xml") {
+                const std::optional<QByteArrayView> sheet = withCells(*part);
+                if (!sheet || !out.add(name.toUtf8(), *sheet))
+                    return std::nullopt;
+                m_xml = QByteArray();
+            } else if (!out.add(name.toUtf8(), *part)) {
+                return std::nullopt;
+            }
+        }
+        return out.finish();
+    }
+
+    /// The library's worksheet part (written without cells) around the cells: its
+    /// dimension (the columns given formats) widened by the cells, its sheetData element
+    /// made whole, the beginning put into the room left before the rows.
+    std::optional<QByteArrayView> withCells(const QByteArray& part)
+    {
+        static const QByteArray dimensionStart = "<dimension ref=\"";
+        static const QByteArray noCells = "<sheetData/>";
+        const qsizetype dimension = part.indexOf(dimensionStart);
+        const qsizetype from = dimension + dimensionStart.size();
+        const qsizetype to = dimension < 0 ? -1 : part.indexOf('"', from);
+        const qsizetype cells = part.indexOf(noCells);
+        if (dimension < 0 || to < 0 || cells < to)
+            return std::nullopt;
+        for (const QByteArray& corner : part.mid(from, to - from).split(':')) {
+            std::uint32_t col = 0;
+            std::uint32_t row = 0;
+            qsizetype i = 0;
+            for (; i < corner.size() && corner[i] >= 'A' && corner[i] <= 'Z' && col < 1000; ++i)
+                col = col * 26 + std::uint32_t(corner[i] - 'A' + 1);
+            for (; i < corner.size() && corner[i] >= '0' && corner[i] <= '9' && row < 1 << 24; ++i)
+                row = row * 10 + std::uint32_t(corner[i] - '0');
+            if (i != corner.size() || col < 1 || row < 1)
+                return std::nullopt;
+            m_firstRow = std::min(m_firstRow, lxw_row_t(row - 1));
+            m_lastRow = std::max(m_lastRow, lxw_row_t(row - 1));
+            m_firstCol = std::min(m_firstCol, lxw_col_t(col - 1));
+            m_lastCol = std::max(m_lastCol, lxw_col_t(col - 1));
+        }
+        if (m_lastCol >= core::MaxCols)
+            return std::nullopt;
+        const auto cellName = [](lxw_row_t row, lxw_col_t col) {
+            return char('A' + col) + QByteArray::number(row + 1);
+        };
+        QByteArray head = part.left(from) + cellName(m_firstRow, m_firstCol);
+        if (m_firstRow != m_lastRow || m_firstCol != m_lastCol)
+            head += ':' + cellName(m_lastRow, m_lastCol);
+        head += part.mid(to, cells - to);
+        head += m_openRow > 0 ? QByteArray("<sheetData>") : noCells;
+        const QByteArray tail = (m_openRow > 0 ? QByteArray("</sheetData>") : QByteArray())
+            + part.mid(cells + noCells.size());
+        const bool fits = head.size() <= PrefixRoom;
+        const qsizetype start = fits ? PrefixRoom - head.size() : 0;
+        if (fits)
+            std::copy(head.begin(), head.end(), m_xml.data() + start);
+        else
+            m_xml = head.append(QByteArrayView(m_xml).sliced(PrefixRoom));
+        m_xml.append(tail);
+        return QByteArrayView(m_xml).sliced(start);
     }
 
     /// A row of the block as the workbook's 0-based row, if it lies in the block.
@@ -480,8 +698,14 @@ private:
     lxw_worksheet* m_ws = nullptr;
     std::unordered_map<std::uint64_t, lxw_format*> m_formats;
     QList<QByteArray> m_codes; // number format codes by their id in the formats' keys
-    QByteArray m_utf8;
-    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    /// The worksheet part: room for its beginning, then the rows.
+    QByteArray m_xml;
+    static constexpr qsizetype PrefixRoom = 1 << 16;
+    std::uint32_t m_openRow = 0; // the row whose element is open, 1-based; 0 before any
+    lxw_row_t m_firstRow = std::numeric_limits<lxw_row_t>::max();
+    lxw_row_t m_lastRow = 0;
+    lxw_col_t m_firstCol = std::numeric_limits<lxw_col_t>::max();
+    lxw_col_t m_lastCol = 0;
 };
 
 } // namespace

@@ -12,8 +12,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct zip;
+struct libdeflate_compressor;
 
 namespace files::xlsx {
 
@@ -75,6 +77,34 @@ private:
     zip* m_zip;
     ReadLimits m_limits;
     std::int64_t m_total = 0;
+};
+
+/// A zip archive made in memory, each part deflated with libdeflate: fast levels for large
+/// parts, a thorough one for the small.
+class ZipWriter {
+public:
+    ZipWriter();
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    /// Adds a part; false when it is too large for a zip without its 64-bit extensions.
+    bool add(const QByteArray& name, QByteArrayView data);
+    /// The archive: the parts in the order added, then their directory.
+    QByteArray finish();
+
+private:
+    struct Entry {
+        QByteArray name;
+        std::uint32_t crc = 0;
+        std::uint32_t packed = 0;
+        std::uint32_t size = 0;
+        std::uint32_t offset = 0;
+    };
+    QByteArray m_out;
+    std::vector<Entry> m_entries;
+    libdeflate_compressor* m_fast = nullptr;
+    libdeflate_compressor* m_small = nullptr;
 };
 
 /// The user's message for a file that libzip would not open: not a zip, a cut or damaged
