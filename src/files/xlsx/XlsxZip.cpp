@@ -199,6 +199,46 @@ bool ZipArchive::stream(const QString& name, std::int64_t maxBytes,
     return ok;
 }
 
+std::optional<QByteArray> ZipArchive::whole(const QString& name, std::int64_t maxBytes)
+{
+    const std::optional<std::int64_t> index = indexOf(name);
+    if (!index)
+        return std::nullopt;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    constexpr zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD
+        | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+    if (zip_stat_index(m_zip, zip_uint64_t(*index), 0, &stat) != 0
+        || (stat.valid & needed) != needed || stat.encryption_method != ZIP_EM_NONE
+        || stat.comp_method != ZIP_CM_DEFLATE || stat.size > zip_uint64_t(maxBytes)
+        || std::int64_t(stat.size) > m_limits.maxTotalBytes - m_total
+        || stat.comp_size > stat.size + stat.size / 8 + 1024 || stat.size > zip_uint64_t(1) << 31)
+        return std::nullopt;
+    zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(*index), ZIP_FL_COMPRESSED);
+    if (!file)
+        return std::nullopt;
+    QByteArray packed(qsizetype(stat.comp_size), Qt::Uninitialized);
+    const zip_int64_t got = zip_fread(file, packed.data(), stat.comp_size);
+    zip_fclose(file);
+    if (got != zip_int64_t(stat.comp_size))
+        return std::nullopt;
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    std::size_t used = 0;
+    std::size_t made = 0;
+    const libdeflate_result result =
+        libdeflate_deflate_decompress_ex(inflater, packed.constData(), std::size_t(packed.size()),
+                                         bytes.data(), std::size_t(bytes.size()), &used, &made);
+    libdeflate_free_decompressor(inflater);
+    if (result != LIBDEFLATE_SUCCESS || made != stat.size
+        || libdeflate_crc32(0, bytes.constData(), made) != stat.crc)
+        return std::nullopt;
+    m_total += std::int64_t(made);
+    return bytes;
+}
+
 std::optional<QByteArray> WorkbookParts::read(const QString& name, std::int64_t maxBytes,
                                               ZipProblem& problem)
 {

@@ -46,6 +46,9 @@ public:
                         const std::function<bool(QByteArrayView)>& sink, ZipProblem& problem) = 0;
     /// The part's bytes, at most maxBytes of them; nullopt and the problem otherwise.
     std::optional<QByteArray> read(const QString& name, std::int64_t maxBytes, ZipProblem& problem);
+    /// The part unpacked in one go, when that can be done quickly and it checks out whole
+    /// within maxBytes; nullopt otherwise, with nothing counted: stream() then tells why.
+    virtual std::optional<QByteArray> whole(const QString& name, std::int64_t maxBytes) = 0;
 };
 
 class ZipArchive : public WorkbookParts {
@@ -67,6 +70,9 @@ public:
     bool contains(const QString& name) const override;
     bool stream(const QString& name, std::int64_t maxBytes,
                 const std::function<bool(QByteArrayView)>& sink, ZipProblem& problem) override;
+    /// A deflated part is read as it is stored and inflated by libdeflate into a buffer of
+    /// the size its header gives, which must come out exactly, checksum included.
+    std::optional<QByteArray> whole(const QString& name, std::int64_t maxBytes) override;
 
 private:
     ZipArchive(zip* archive, const ReadLimits& limits);
