@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,46 @@ QByteArray numberFormatCode(const core::column_type& format)
         code.prepend("\"\xC2\xA5\""); // "¥"
     return code;
 }
+
+/// A growing byte buffer whose appends are inline copies: the worksheet part is written
+/// a few bytes at a time, some forty bytes a cell. Pages it has not written to yet cost no
+/// memory.
+class ByteSink {
+public:
+    char* room(qsizetype n)
+    {
+        if (m_used + n > m_bytes.size())
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_used + n));
+        return m_bytes.data() + m_used;
+    }
+    void commit(const char* end) { m_used = end - m_bytes.constData(); }
+    template <std::size_t N> void append(const char (&text)[N]) { append(text, N - 1); }
+    void append(const char* text, qsizetype n)
+    {
+        std::memcpy(room(n), text, std::size_t(n));
+        m_used += n;
+    }
+    void append(char ch)
+    {
+        *room(1) = ch;
+        ++m_used;
+    }
+    void appendNumber(std::uint32_t n)
+    {
+        char* p = room(16);
+        commit(std::to_chars(p, p + 16, n).ptr);
+    }
+    QByteArray take()
+    {
+        m_bytes.truncate(m_used);
+        m_used = 0;
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+};
 
 class Writer {
 public:
@@ -170,6 +211,18 @@ private:
     /// library looks a duplicate up afresh for every cell that uses it.
     lxw_format* format(int c, bool text, const std::array<std::uint8_t, 4>& lines)
     {
+        const bool plain = lines == std::array<std::uint8_t, 4>{};
+        lxw_format*& known = m_plainFormats[std::size_t(c)][text ? 1 : 0];
+        if (plain && known)
+            return known;
+        lxw_format* f = newFormat(c, text, lines);
+        if (plain)
+            known = f;
+        return f;
+    }
+
+    lxw_format* newFormat(int c, bool text, const std::array<std::uint8_t, 4>& lines)
+    {
         const core::column_type& col = m_sheet.ColFormat[c];
         const QByteArray code = numberFormatCode(col);
         qsizetype codeId = m_codes.indexOf(code);
@@ -231,8 +284,8 @@ private:
         options.isText = [this](int c, int r) { return isText(c, r); };
         // Room for the part's beginning, which the library writes only when it closes; the
         // pages reserved for the rows count only once they are written.
-        m_xml.reserve(PrefixRoom + qsizetype(m_r2 - m_r1 + 1) * (m_c2 - m_c1 + 1) * 64);
-        m_xml.resize(PrefixRoom);
+        m_out.room(PrefixRoom + qsizetype(m_r2 - m_r1 + 1) * (m_c2 - m_c1 + 1) * 64);
+        m_out.commit(m_out.room(0) + PrefixRoom);
         for (int r = m_r1; r <= m_r2; ++r) {
             if ((r - m_r1) % 100 == 99)
                 m_app.window().processEvents();
@@ -263,7 +316,8 @@ private:
             }
         }
         if (m_openRow > 0)
-            m_xml.append("</row>");
+            m_out.append("</row>");
+        m_xml = m_out.take();
     }
 
     /// Begins a cell element: "<c r="B7" s="3"", and its row's element when it is the row's
@@ -273,54 +327,51 @@ private:
         const std::uint32_t r = row + 1;
         if (r != m_openRow) {
             if (m_openRow > 0)
-                m_xml.append("</row>");
-            m_xml.append("<row r=\"");
-            appendNumber(r);
-            m_xml.append("\">");
+                m_out.append("</row>");
+            m_out.append("<row r=\"");
+            m_out.appendNumber(r);
+            m_out.append("\">");
             m_openRow = r;
         }
         m_firstRow = std::min(m_firstRow, row);
         m_lastRow = std::max(m_lastRow, row);
         m_firstCol = std::min(m_firstCol, col);
         m_lastCol = std::max(m_lastCol, col);
-        m_xml.append("<c r=\"");
-        m_xml.append(char('A' + col)); // at most 26 columns
-        appendNumber(r);
-        m_xml.append('"');
+        m_out.append("<c r=\"");
+        m_out.append(char('A' + col)); // at most 26 columns
+        m_out.appendNumber(r);
+        m_out.append('"');
         if (const int32_t style = lxw_format_get_xf_index(f); style > 0) {
-            m_xml.append(" s=\"");
-            appendNumber(std::uint32_t(style));
-            m_xml.append('"');
+            m_out.append(" s=\"");
+            m_out.appendNumber(std::uint32_t(style));
+            m_out.append('"');
         }
-    }
-
-    void appendNumber(std::uint32_t n)
-    {
-        char digits[16];
-        const auto result = std::to_chars(digits, digits + sizeof digits, n);
-        m_xml.append(digits, result.ptr - digits);
     }
 
     /// The shortest text that reads back as the same double.
     void appendDouble(double value)
     {
-        char digits[32];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        m_xml.append(digits, result.ptr - digits);
+        char* p = m_out.room(32);
+        // Whole numbers as integers: the same value, with a cheaper conversion.
+        if (value == std::trunc(value) && std::abs(value) < 1e15
+            && !(value == 0 && std::signbit(value)))
+            m_out.commit(std::to_chars(p, p + 32, std::int64_t(value)).ptr);
+        else
+            m_out.commit(std::to_chars(p, p + 32, value).ptr);
     }
 
     void blank(lxw_row_t row, lxw_col_t col, lxw_format* f)
     {
         begin(row, col, f);
-        m_xml.append("/>");
+        m_out.append("/>");
     }
 
     void number(lxw_row_t row, lxw_col_t col, double value, lxw_format* f)
     {
         begin(row, col, f);
-        m_xml.append("><v>");
+        m_out.append("><v>");
         appendDouble(value);
-        m_xml.append("</v></c>");
+        m_out.append("</v></c>");
     }
 
     void string(lxw_row_t row, lxw_col_t col, QStringView text, lxw_format* f)
@@ -332,20 +383,19 @@ private:
         }
         begin(row, col, f);
         const auto spacing = [](QChar ch) { return ch == u' ' || ch == u'\t' || ch == u'\n'; };
-        m_xml.append(spacing(text.front()) || spacing(text.back())
-                         ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                         : " t=\"inlineStr\"><is><t>");
+        if (spacing(text.front()) || spacing(text.back()))
+            m_out.append(" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
+        else
+            m_out.append(" t=\"inlineStr\"><is><t>");
         appendEscaped(text, true);
-        m_xml.append("</t></is></c>");
+        m_out.append("</t></is></c>");
     }
 
     /// UTF-8 of the text with the XML's special characters as references and, in texts,
     /// control characters (and the two non-characters XML forbids) as _xHHHH_ escapes.
     void appendEscaped(QStringView text, bool controls)
     {
-        const qsizetype at = m_xml.size();
-        m_xml.resize(at + text.size() * 7);
-        char* out = m_xml.data() + at;
+        char* out = m_out.room(text.size() * 7);
         const char16_t* p = text.utf16();
         const char16_t* const end = p + text.size();
         const auto escape = [&out](char16_t code) {
@@ -395,7 +445,7 @@ private:
                     *out++ = char(ch);
             }
         }
-        m_xml.truncate(out - m_xml.constData());
+        m_out.commit(out);
     }
 
     void formula(int c, int r, lxw_row_t row, lxw_col_t col, const ToExcelOptions& options,
@@ -413,14 +463,14 @@ private:
         if (error != calc::errNone) {
             const char* value = errorValue(error);
             begin(row, col, f);
-            m_xml.append(" t=\"str\"><f>");
+            m_out.append(" t=\"str\"><f>");
             if (excel)
                 appendEscaped(*excel, false);
             else
-                m_xml.append(value);
-            m_xml.append("</f><v>");
-            m_xml.append(value);
-            m_xml.append("</v></c>");
+                m_out.append(value, qsizetype(std::strlen(value)));
+            m_out.append("</f><v>");
+            m_out.append(value, qsizetype(std::strlen(value)));
+            m_out.append("</v></c>");
             return;
         }
         const double value = m_sheet.CellValue[c][r];
@@ -429,11 +479,11 @@ private:
             return;
         }
         begin(row, col, f);
-        m_xml.append("><f>");
+        m_out.append("><f>");
         appendEscaped(*excel, false);
-        m_xml.append("</f><v>");
+        m_out.append("</f><v>");
         appendDouble(std::isfinite(value) ? value : 0);
-        m_xml.append("</v></c>");
+        m_out.append("</v></c>");
     }
 
     /// The library's archive with the cells put into its worksheet, packed anew.
@@ -699,7 +749,10 @@ private:
     std::unordered_map<std::uint64_t, lxw_format*> m_formats;
     QList<QByteArray> m_codes; // number format codes by their id in the formats' keys
     /// The worksheet part: room for its beginning, then the rows.
+    ByteSink m_out;
     QByteArray m_xml;
+    /// The formats of cells without lines, by column: numbers, texts.
+    std::array<std::array<lxw_format*, 2>, core::MaxCols + 1> m_plainFormats{};
     static constexpr qsizetype PrefixRoom = 1 << 16;
     std::uint32_t m_openRow = 0; // the row whose element is open, 1-based; 0 before any
     lxw_row_t m_firstRow = std::numeric_limits<lxw_row_t>::max();
