@@ -307,11 +307,11 @@ private:
                     if (std::isfinite(value))
                         number(row, col, value, format(c, false, lines));
                     else // beyond doubles: as typed
-                        string(row, col, QStringView(text).mid(1), format(c, true, lines));
+                        string(row, col, text, QStringView(text).mid(1), format(c, true, lines));
                 } else if (mark == u'=') {
                     formula(c, r, row, col, options, format(c, false, lines));
                 } else {
-                    string(row, col, core::WithoutLeadingMark(text), format(c, true, lines));
+                    string(row, col, text, core::WithoutLeadingMark(text), format(c, true, lines));
                 }
             }
         }
@@ -374,28 +374,57 @@ private:
         m_out.append("</v></c>");
     }
 
-    void string(lxw_row_t row, lxw_col_t col, QStringView text, lxw_format* f)
+    /// A text cell refers to the workbook's table of shared strings, where each text stands
+    /// once: far shorter than texts written in every cell, for repeated texts above all.
+    void string(lxw_row_t row, lxw_col_t col, const QString& cell, QStringView text, lxw_format* f)
     {
         text = text.left(32767);
         if (text.isEmpty()) { // the library keeps only the format of an empty text
             blank(row, col, f);
             return;
         }
+        const auto [found, added] =
+            m_stringIndex.try_emplace(text, std::uint32_t(m_strings.size()));
+        if (added) {
+            m_strings.push_back(text);
+            m_stringCells.push_back(cell); // keeps the text's characters whatever the cell does
+        }
+        ++m_stringCount;
         begin(row, col, f);
+        m_out.append(" t=\"s\"><v>");
+        m_out.appendNumber(found->second);
+        m_out.append("</v></c>");
+    }
+
+    /// The shared strings part.
+    QByteArray sharedStrings()
+    {
+        ByteSink out;
+        out.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                   "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                   "count=\"");
+        out.appendNumber(m_stringCount);
+        out.append("\" uniqueCount=\"");
+        out.appendNumber(std::uint32_t(m_strings.size()));
+        out.append("\">");
         const auto spacing = [](QChar ch) { return ch == u' ' || ch == u'\t' || ch == u'\n'; };
-        if (spacing(text.front()) || spacing(text.back()))
-            m_out.append(" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
-        else
-            m_out.append(" t=\"inlineStr\"><is><t>");
-        appendEscaped(text, true);
-        m_out.append("</t></is></c>");
+        for (QStringView text : m_strings) {
+            if (spacing(text.front()) || spacing(text.back()))
+                out.append("<si><t xml:space=\"preserve\">");
+            else
+                out.append("<si><t>");
+            appendEscaped(out, text, true);
+            out.append("</t></si>");
+        }
+        out.append("</sst>");
+        return out.take();
     }
 
     /// UTF-8 of the text with the XML's special characters as references and, in texts,
     /// control characters (and the two non-characters XML forbids) as _xHHHH_ escapes.
-    void appendEscaped(QStringView text, bool controls)
+    static void appendEscaped(ByteSink& sink, QStringView text, bool controls)
     {
-        char* out = m_out.room(text.size() * 7);
+        char* out = sink.room(text.size() * 7);
         const char16_t* p = text.utf16();
         const char16_t* const end = p + text.size();
         const auto escape = [&out](char16_t code) {
@@ -445,7 +474,7 @@ private:
                     *out++ = char(ch);
             }
         }
-        m_out.commit(out);
+        sink.commit(out);
     }
 
     void formula(int c, int r, lxw_row_t row, lxw_col_t col, const ToExcelOptions& options,
@@ -465,7 +494,7 @@ private:
             begin(row, col, f);
             m_out.append(" t=\"str\"><f>");
             if (excel)
-                appendEscaped(*excel, false);
+                appendEscaped(m_out, *excel, false);
             else
                 m_out.append(value, qsizetype(std::strlen(value)));
             m_out.append("</f><v>");
@@ -480,7 +509,7 @@ private:
         }
         begin(row, col, f);
         m_out.append("><f>");
-        appendEscaped(*excel, false);
+        appendEscaped(m_out, *excel, false);
         m_out.append("</f><v>");
         appendDouble(std::isfinite(value) ? value : 0);
         m_out.append("</v></c>");
@@ -504,11 +533,43 @@ private:
                 if (!sheet || !out.add(name.toUtf8(), *sheet))
                     return std::nullopt;
                 m_xml = QByteArray();
-            } else if (!out.add(name.toUtf8(), *part)) {
-                return std::nullopt;
+                continue;
             }
+            if (!m_strings.empty() && name == u"[Content_Types].xml")
+                *part = insertBefore(*part, "</Types>",
+                                     "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\""
+                                     "application/vnd.openxmlformats-officedocument.spreadsheetml."
+                                     "sharedStrings+xml\"/>");
+            else if (!m_strings.empty() && name == u"xl/_rels/workbook.xml.rels")
+                *part = insertBefore(*part, "</Relationships>",
+                                     "<Relationship Id=\"" + freeId(*part)
+                                         + "\" Type=\"http://schemas.openxmlformats.org/"
+                                           "officeDocument/2006/relationships/sharedStrings\" "
+                                           "Target=\"sharedStrings.xml\"/>");
+            if (part->isEmpty() || !out.add(name.toUtf8(), *part))
+                return std::nullopt;
         }
+        if (!m_strings.empty() && !out.add("xl/sharedStrings.xml", sharedStrings()))
+            return std::nullopt;
         return out.finish();
+    }
+
+    /// The part with `addition` before its last `end`; empty when it has none.
+    static QByteArray insertBefore(const QByteArray& part, const QByteArray& end,
+                                   const QByteArray& addition)
+    {
+        const qsizetype at = part.lastIndexOf(end);
+        return at < 0 ? QByteArray() : part.left(at) + addition + part.mid(at);
+    }
+
+    /// A relationship id that the relationships part does not use yet.
+    static QByteArray freeId(const QByteArray& rels)
+    {
+        for (int n = 1;; ++n) {
+            const QByteArray id = "rId" + QByteArray::number(n);
+            if (!rels.contains("\"" + id + '"'))
+                return id;
+        }
     }
 
     /// The library's worksheet part (written without cells) around the cells: its
@@ -751,6 +812,15 @@ private:
     /// The worksheet part: room for its beginning, then the rows.
     ByteSink m_out;
     QByteArray m_xml;
+    /// The shared strings in the order of their indexes, each viewing the characters of a
+    /// cell text kept here.
+    std::vector<QStringView> m_strings;
+    std::vector<QString> m_stringCells;
+    struct ViewHash {
+        std::size_t operator()(QStringView text) const { return qHash(text, 0); }
+    };
+    std::unordered_map<QStringView, std::uint32_t, ViewHash> m_stringIndex;
+    std::uint32_t m_stringCount = 0; // the text cells
     /// The formats of cells without lines, by column: numbers, texts.
     std::array<std::array<lxw_format*, 2>, core::MaxCols + 1> m_plainFormats{};
     static constexpr qsizetype PrefixRoom = 1 << 16;
