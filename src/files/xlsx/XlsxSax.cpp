@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -15,7 +16,11 @@ std::optional<QByteArrayView> SaxAttributes::value(const char* name) const
     // Five pointers per attribute: local name, prefix, URI, value, end of value.
     for (int i = 0; i < m_count; ++i) {
         const unsigned char** a = m_attributes + 5 * i;
-        if (std::strcmp(reinterpret_cast<const char*>(a[0]), name) == 0)
+        const char* local = reinterpret_cast<const char*>(a[0]);
+        qsizetype k = 0;
+        while (name[k] && local[k] == name[k])
+            ++k;
+        if (local[k] == name[k])
             return QByteArrayView(reinterpret_cast<const char*>(a[3]), a[4] - a[3]);
     }
     return std::nullopt;
@@ -161,24 +166,64 @@ bool SaxParser::justStarted(const char* element, std::int64_t offset) const
 
 namespace {
 
+/// Names are short: a loop beats a call to memcmp.
 bool same(QByteArrayView a, QByteArrayView b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), std::size_t(a.size())) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+/// What each byte may be: one lookup in the scanner's loops.
+enum ByteClass : std::uint8_t {
+    NameStart = 1,
+    NameChar = 2,
+    Space = 4,
+    Plain = 8, // stands for itself in text and attribute values
+};
+
+constexpr std::array<std::uint8_t, 256> byteClasses()
+{
+    std::array<std::uint8_t, 256> classes{};
+    for (int ch = 0; ch < 256; ++ch) {
+        std::uint8_t k = 0;
+        const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_';
+        if (letter)
+            k |= NameStart | NameChar;
+        if ((ch >= '0' && ch <= '9') || ch == '-' || ch == '.')
+            k |= NameChar;
+        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r')
+            k |= Space;
+        if (ch >= 0x20 && ch < 0x80 && ch != '&' && ch != '<' && ch != '>')
+            k |= Plain;
+        classes[std::size_t(ch)] = k;
+    }
+    return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> Classes = byteClasses();
+
+bool has(char ch, ByteClass k)
+{
+    return Classes[static_cast<unsigned char>(ch)] & k;
 }
 
 bool isSpace(char ch)
 {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
+    return has(ch, Space);
 }
 
 bool isNameStart(char ch)
 {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_';
+    return has(ch, NameStart);
 }
 
 bool isNameChar(char ch)
 {
-    return isNameStart(ch) || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.';
+    return has(ch, NameChar);
 }
 
 /// Whether a code point may stand in an XML document.
@@ -241,9 +286,13 @@ public:
         : m_begin(xml.data())
         , m_end(xml.data() + xml.size())
         , m_elements(elements)
-        , m_attributeNames(attributes)
         , m_handler(handler)
     {
+        for (const char* n : attributes)
+            m_attributeNames.emplace_back(n, QByteArrayView(n, qsizetype(std::strlen(n))));
+        // The decoded values stay in one buffer that never moves: a tag whose values need
+        // more goes to libxml2.
+        m_values.reserve(4096);
     }
 
     std::optional<qsizetype> run(qsizetype from, QByteArrayView element)
@@ -336,6 +385,10 @@ private:
         const char* const first = p;
         const char* copied = p;
         while (p < stop) {
+            if (has(*p, Plain)) {
+                ++p;
+                continue;
+            }
             const unsigned char ch = static_cast<unsigned char>(*p);
             if (ch >= 0x80) {
                 const int n = utf8Length(reinterpret_cast<const unsigned char*>(p),
@@ -431,11 +484,6 @@ private:
         m_count = 0;
         m_values.clear();
         m_qnames.clear();
-        // The decoded values stay in one buffer: made large enough first, it never moves.
-        const char* close = static_cast<const char*>(std::memchr(p, '>', m_end - p));
-        if (!close)
-            return false;
-        m_values.reserve(std::size_t(close - p) + 1);
         for (;;) {
             const char* before = p;
             while (p < m_end && isSpace(*p))
@@ -457,7 +505,7 @@ private:
                 return false;
             bool prefixed = false;
             const QByteArrayView qname = name(p, &prefixed);
-            if (qname.isEmpty() || qname.startsWith("xmlns"))
+            if (qname.isEmpty() || (qname[0] == 'x' && qname.startsWith("xmlns")))
                 return false;
             for (QByteArrayView seen : m_qnames)
                 if (same(seen, qname))
@@ -478,8 +526,8 @@ private:
                 return false;
             const QByteArrayView local = prefixed ? qname.sliced(qname.indexOf(':') + 1) : qname;
             const char* known = "";
-            for (const char* n : m_attributeNames)
-                if (same(local, QByteArrayView(n, qsizetype(std::strlen(n)))))
+            for (const auto& [n, view] : m_attributeNames)
+                if (same(local, view))
                     known = n;
             if (*known && prefixed) // libxml2 would hand it on by its local name
                 return false;
@@ -513,7 +561,7 @@ private:
     const char* m_begin;
     const char* m_end;
     std::initializer_list<QByteArrayView> m_elements;
-    std::initializer_list<const char*> m_attributeNames;
+    std::vector<std::pair<const char*, QByteArrayView>> m_attributeNames;
     SaxHandler& m_handler;
     std::string m_text;
     std::string m_values;
