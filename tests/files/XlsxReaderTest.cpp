@@ -358,4 +358,33 @@ TEST(XlsxCellScanTest, QuickReaderReadsWhatLibxml2Reads)
     }
 }
 
+TEST(XlsxCellScanTest, NumbersAreStoredInTheirShortestForm)
+{
+    const struct {
+        const char* value;
+        QString stored;
+    } cases[] = {
+        {"120", N + u"120"_s},
+        {"-5", N + u"-5"_s},
+        {"0", N + u"0"_s},
+        {"-0", N + u"-0"_s},
+        {"007", N + u"7"_s},
+        {"1000", N + u"1000"_s},
+        {"1000000", N + u"1E+06"_s},
+        {"123456789012345", N + u"123456789012345"_s},
+        {"1234567890123456789", N + u"1234567890123456768"_s},
+        {"2.50", N + u"2.5"_s},
+        {"1e3", N + u"1000"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QByteArray cells =
+            QByteArray(R"(<row r="1"><c r="A1"><v>)") + c.value + "</v></c></row>";
+        const auto read = files::xlsx::ReadWorkbookParts(sheetParts(cells, true));
+        ASSERT_TRUE(read.ok());
+        ASSERT_GT(read.value().cells[1].size(), 1u);
+        EXPECT_EQ(read.value().cells[1][1], c.stored);
+    }
+}
+
 } // namespace

@@ -728,6 +728,30 @@ private:
             marked = textCell(m_reader.m_strings[index], false);
         return marked;
     }
+    /// Whether the value's text is already its shortest form: an integer of at most 15
+    /// digits, without leading zeros or trailing ones (1000 is shorter as 1E+03).
+    static bool plainInteger(QByteArrayView v)
+    {
+        const qsizetype sign = !v.isEmpty() && v[0] == '-' ? 1 : 0;
+        const qsizetype digits = v.size() - sign;
+        if (digits < 1 || digits > 15 || v.back() == '0' || v[sign] == '0')
+            return v == "0";
+        for (qsizetype i = sign; i < v.size(); ++i)
+            if (v[i] < '0' || v[i] > '9')
+                return false;
+        return true;
+    }
+
+    static QString integerCell(QByteArrayView v)
+    {
+        QString out(v.size() + 1, Qt::Uninitialized);
+        QChar* p = out.data();
+        p[0] = QChar(core::NumberMark);
+        for (qsizetype i = 0; i < v.size(); ++i)
+            p[i + 1] = QLatin1Char(v[i]);
+        return out;
+    }
+
     /// A number's stored form: the mark and the shortest text that reads back as it.
     static QString numberCell(double value)
     {
@@ -785,7 +809,7 @@ private:
                     int& widest = m_reader.m_dateWidths[std::size_t(c)];
                     widest = std::max(widest, int(date->size()));
                 } else {
-                    stored = numberCell(value);
+                    stored = plainInteger(v) ? integerCell(v) : numberCell(value);
                     number = true;
                     if (format.kind == NumberStyle::General || format.kind == NumberStyle::Other)
                         m_reader.m_generalDecimals[std::size_t(c)] = std::max(
