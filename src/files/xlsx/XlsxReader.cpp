@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <string>
 #include <unordered_map>
 
 namespace files::xlsx {
@@ -502,11 +503,11 @@ public:
     {
         if (m_inCell) {
             if (is(name, "v")) {
-                m_value.resize(0); // keeps its memory for the next cell
+                m_value.clear(); // keeps its memory for the next cell
                 m_buffer = &m_value;
             } else if (is(name, "f")) {
                 m_hasFormula = true;
-                m_formula.resize(0);
+                m_formula.clear();
                 const QByteArrayView type = a.value("t").value_or(QByteArrayView());
                 m_formulaType = type.isEmpty() || type == "normal" ? FormulaType::Normal
                     : type == "shared"                             ? FormulaType::Shared
@@ -619,8 +620,8 @@ public:
         } else if (is(name, "rowBreaks")) {
             m_inRowBreaks = false;
         } else if (is(name, "oddHeader") || is(name, "oddFooter")) {
-            const std::array<HeaderBox, 3> boxes =
-                ParseHeaderFooter(QString::fromUtf8(m_headerFooter), m_im.sheetName);
+            const std::array<HeaderBox, 3> boxes = ParseHeaderFooter(
+                QString::fromUtf8(QByteArrayView(m_headerFooter)), m_im.sheetName);
             const std::size_t first = is(name, "oddHeader") ? 0 : 3;
             for (std::size_t i = 0; i < 3; ++i)
                 m_im.headers[first + i] = boxes[i];
@@ -632,7 +633,7 @@ public:
     bool characters(QByteArrayView text) override
     {
         if (m_buffer)
-            m_buffer->append(text);
+            m_buffer->append(text.data(), std::size_t(text.size()));
         return true;
     }
 
@@ -677,8 +678,8 @@ private:
         m_type = cellType(a.value("t").value_or(QByteArrayView()));
         m_inCell = true;
         m_hasFormula = false;
-        m_value.resize(0);
-        m_inline.resize(0);
+        m_value.clear();
+        m_inline.clear();
         m_phonetic = 0;
         return true;
     }
@@ -701,7 +702,7 @@ private:
     }
     /// textCell of UTF-8 text, decoded once into its final place where it needs no escape
     /// undone and no control character replaced.
-    QString textFromUtf8(const QByteArray& utf8, bool quoted)
+    QString textFromUtf8(QByteArrayView utf8, bool quoted)
     {
         if (utf8.isEmpty())
             return QString();
@@ -827,7 +828,7 @@ private:
         const int c = m_col;
         const int r = m_row;
         if (c > core::MaxCols || r > core::MaxRows) {
-            if (!m_value.isEmpty() || !m_inline.isEmpty() || m_hasFormula) {
+            if (!m_value.empty() || !m_inline.empty() || m_hasFormula) {
                 if (c > core::MaxCols) {
                     ++m_im.cellsRight;
                     m_im.farthestCol = std::max(m_im.farthestCol, c);
@@ -872,7 +873,7 @@ private:
         PendingFormula f;
         f.col = c;
         f.row = r;
-        const QString text = QString::fromUtf8(m_formula);
+        const QString text = QString::fromUtf8(QByteArrayView(m_formula));
         if (m_formulaType == FormulaType::Shared && m_si >= 0) {
             const auto known = m_reader.m_sharedIndex.find(m_si);
             if (!text.trimmed().isEmpty()) {
@@ -900,15 +901,16 @@ private:
     bool m_inRowBreaks = false;
     int m_style = 0;
     CellType m_type = CellType::Number;
-    QByteArray m_value;
-    QByteArray m_inline;
-    QByteArray m_formula;
+    // Plain strings: their appends and clears are the cheapest, once per cell.
+    std::string m_value;
+    std::string m_inline;
+    std::string m_formula;
     FormulaType m_formulaType = FormulaType::Normal;
-    QByteArray m_headerFooter;
+    std::string m_headerFooter;
     int m_si = -1;
     bool m_hasFormula = false;
     int m_phonetic = 0;
-    QByteArray* m_buffer = nullptr;
+    std::string* m_buffer = nullptr;
     std::vector<QString> m_marked;
     QStringDecoder m_utf8{QStringDecoder::Utf8};
 };
