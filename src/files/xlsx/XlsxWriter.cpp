@@ -305,7 +305,7 @@ private:
                 if (mark == QChar(core::NumberMark)) {
                     const double value = core::NumericValue(text);
                     if (std::isfinite(value))
-                        number(row, col, value, format(c, false, lines));
+                        number(row, col, value, QStringView(text).mid(1), format(c, false, lines));
                     else // beyond doubles: as typed
                         string(row, col, text, QStringView(text).mid(1), format(c, true, lines));
                 } else if (mark == u'=') {
@@ -328,8 +328,10 @@ private:
         if (r != m_openRow) {
             if (m_openRow > 0)
                 m_out.append("</row>");
+            m_rowDigits =
+                int(std::to_chars(m_rowText, m_rowText + sizeof m_rowText, r).ptr - m_rowText);
             m_out.append("<row r=\"");
-            m_out.appendNumber(r);
+            m_out.append(m_rowText, m_rowDigits);
             m_out.append("\">");
             m_openRow = r;
         }
@@ -339,7 +341,7 @@ private:
         m_lastCol = std::max(m_lastCol, col);
         m_out.append("<c r=\"");
         m_out.append(char('A' + col)); // at most 26 columns
-        m_out.appendNumber(r);
+        m_out.append(m_rowText, m_rowDigits);
         m_out.append('"');
         if (const int32_t style = lxw_format_get_xf_index(f); style > 0) {
             m_out.append(" s=\"");
@@ -368,10 +370,49 @@ private:
 
     void number(lxw_row_t row, lxw_col_t col, double value, lxw_format* f)
     {
+        number(row, col, value, {}, f);
+    }
+
+    /// A number, written as typed when that is a plain decimal that reads as the same
+    /// double (no conversion back from the double).
+    void number(lxw_row_t row, lxw_col_t col, double value, QStringView typed, lxw_format* f)
+    {
         begin(row, col, f);
         m_out.append("><v>");
-        appendDouble(value);
+        if (!appendTyped(typed, value))
+            appendDouble(value);
         m_out.append("</v></c>");
+    }
+
+    bool appendTyped(QStringView typed, double value)
+    {
+        // "-12.5", "0.25", "300": no sign but the minus, no leading zero, no exponent.
+        const qsizetype n = typed.size();
+        if (n == 0 || n > 24)
+            return false;
+        char bytes[24];
+        qsizetype i = 0;
+        if (typed[0] == u'-')
+            bytes[i++] = '-';
+        const qsizetype first = i;
+        bool point = false;
+        for (; i < n; ++i) {
+            const char16_t ch = typed[i].unicode();
+            if (ch == u'.' && !point && i > first && i + 1 < n)
+                point = true;
+            else if (ch < u'0' || ch > u'9')
+                return false;
+            bytes[i] = char(ch);
+        }
+        if (i == first || (bytes[first] == '0' && n > first + 1 && bytes[first + 1] != '.'))
+            return false;
+        double parsed = 0;
+        const auto result = std::from_chars(bytes, bytes + n, parsed);
+        if (result.ec != std::errc() || result.ptr != bytes + n || parsed != value
+            || std::signbit(parsed) != std::signbit(value))
+            return false;
+        m_out.append(bytes, n);
+        return true;
     }
 
     /// A text cell refers to the workbook's table of shared strings, where each text stands
@@ -825,6 +866,8 @@ private:
     std::array<std::array<lxw_format*, 2>, core::MaxCols + 1> m_plainFormats{};
     static constexpr qsizetype PrefixRoom = 1 << 16;
     std::uint32_t m_openRow = 0; // the row whose element is open, 1-based; 0 before any
+    char m_rowText[16] = {};     // the open row's number
+    int m_rowDigits = 0;
     lxw_row_t m_firstRow = std::numeric_limits<lxw_row_t>::max();
     lxw_row_t m_lastRow = 0;
     lxw_col_t m_firstCol = std::numeric_limits<lxw_col_t>::max();
