@@ -4,6 +4,7 @@
 #include "files/FileCommands.h"
 #include "files/xlsx/XlsxReader.h"
 
+#include <charconv>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -384,6 +385,47 @@ TEST(XlsxCellScanTest, NumbersAreStoredInTheirShortestForm)
         ASSERT_TRUE(read.ok());
         ASSERT_GT(read.value().cells[1].size(), 1u);
         EXPECT_EQ(read.value().cells[1][1], c.stored);
+    }
+}
+
+TEST(XlsxCellScanTest, NumbersAsTypedAreStoredAsTheShortestTextOfTheirDouble)
+{
+    // Plain decimals of all lengths and magnitudes, each stored as to_chars writes its
+    // double (the oracle here), with E for e.
+    std::vector<QByteArray> values = {
+        "0.001",           "0.0001", "0.00123", "1200",  "120000", "1200000",  "99999999999999.9",
+        "123456789012345", "0.1",    "-0.5",    "10.25", "100.5",  "-0.000015"};
+    std::uint64_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 33;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray digits =
+            QByteArray::number(qulonglong(next() % 1000000000000000ULL) >> (next() % 48));
+        const int point = int(next() % (digits.size() + 8));
+        if (point > digits.size())
+            digits = "0." + QByteArray(point - digits.size(), '0') + digits;
+        else if (point > 0 && point < digits.size())
+            digits.insert(point, '.');
+        values.push_back(next() % 3 == 0 ? '-' + digits : digits);
+    }
+    QByteArray cells;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        cells += "<row r=\"" + QByteArray::number(qulonglong(i + 1)) + "\"><c r=\"A"
+            + QByteArray::number(qulonglong(i + 1)) + "\"><v>" + values[i] + "</v></c></row>";
+    const auto read = files::xlsx::ReadWorkbookParts(sheetParts(cells, true));
+    ASSERT_TRUE(read.ok());
+    const std::vector<QString>& column = read.value().cells[1];
+    ASSERT_EQ(column.size(), values.size() + 1);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        double value = 0;
+        const QByteArray& v = values[i];
+        std::from_chars(v.constData(), v.constData() + v.size(), value);
+        char shortest[32];
+        const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+        const QString expected = N + QString::fromLatin1(shortest, end - shortest).toUpper();
+        EXPECT_EQ(column[i + 1], expected) << v.toStdString();
     }
 }
 

@@ -729,21 +729,54 @@ private:
             marked = textCell(m_reader.m_strings[index], false);
         return marked;
     }
-    /// Whether the value's text is already its shortest form: an integer of at most 15
-    /// digits, without leading zeros or trailing ones (1000 is shorter as 1E+03).
-    static bool plainInteger(QByteArrayView v)
+    /// Whether the value's text is already the shortest form to_chars gives its double: a
+    /// plain decimal of at most 15 significant digits (each such decimal has a double of
+    /// its own, so no fewer digits read back as it), without leading zeros or trailing ones
+    /// after the point, and no longer than in scientific notation (0.0001 is 1E-04 there).
+    static bool shortestAsTyped(QByteArrayView v)
     {
-        const qsizetype sign = !v.isEmpty() && v[0] == '-' ? 1 : 0;
-        const qsizetype digits = v.size() - sign;
-        if (digits < 1 || digits > 15 || v.back() == '0' || v[sign] == '0')
-            return v == "0";
-        for (qsizetype i = sign; i < v.size(); ++i)
-            if (v[i] < '0' || v[i] > '9')
+        if (v == "0")
+            return true;
+        qsizetype i = !v.isEmpty() && v[0] == '-' ? 1 : 0;
+        const qsizetype start = i;
+        while (i < v.size() && v[i] >= '0' && v[i] <= '9')
+            ++i;
+        const qsizetype whole = i - start;
+        qsizetype fraction = 0;
+        if (i < v.size() && v[i] == '.') {
+            ++i;
+            const qsizetype from = i;
+            while (i < v.size() && v[i] >= '0' && v[i] <= '9')
+                ++i;
+            fraction = i - from;
+            if (fraction == 0 || v.back() == '0')
                 return false;
-        return true;
+        }
+        if (i != v.size() || whole == 0 || (whole > 1 && v[start] == '0'))
+            return false;
+        qsizetype digits = 0;   // significant ones
+        qsizetype exponent = 0; // of the first of them
+        if (v[start] != '0') {
+            digits = whole + fraction;
+            if (fraction == 0)
+                while (v[start + digits - 1] == '0')
+                    --digits;
+            exponent = whole - 1;
+        } else { // 0.000ddd
+            qsizetype zeros = 0;
+            while (v[start + 2 + zeros] == '0')
+                ++zeros;
+            digits = fraction - zeros;
+            exponent = zeros + 1;
+        }
+        if (digits < 1 || digits > 15)
+            return false;
+        const qsizetype scientific = digits + (digits > 1 ? 1 : 0) + 2 + (exponent >= 100 ? 3 : 2);
+        return v.size() - start <= scientific;
     }
 
-    static QString integerCell(QByteArrayView v)
+    /// The stored form of a number whose text is its shortest form.
+    static QString typedCell(QByteArrayView v)
     {
         QString out(v.size() + 1, Qt::Uninitialized);
         QChar* p = out.data();
@@ -810,7 +843,7 @@ private:
                     int& widest = m_reader.m_dateWidths[std::size_t(c)];
                     widest = std::max(widest, int(date->size()));
                 } else {
-                    stored = plainInteger(v) ? integerCell(v) : numberCell(value);
+                    stored = shortestAsTyped(v) ? typedCell(v) : numberCell(value);
                     number = true;
                     if (format.kind == NumberStyle::General || format.kind == NumberStyle::Other)
                         m_reader.m_generalDecimals[std::size_t(c)] = std::max(
