@@ -762,7 +762,9 @@ private:
                 while (v[start + digits - 1] == '0')
                     --digits;
             exponent = whole - 1;
-        } else { // 0.000ddd
+        } else { // 0.000ddd; "-0" is no such
+            if (fraction == 0)
+                return false;
             qsizetype zeros = 0;
             while (v[start + 2 + zeros] == '0')
                 ++zeros;
