@@ -468,10 +468,18 @@ private:
         return true;
     }
 
+    /// Whether every byte stands for itself: the common case, checked inline.
+    static bool allPlain(const char* p, const char* stop)
+    {
+        while (p < stop && has(*p, Plain))
+            ++p;
+        return p == stop;
+    }
+
     bool text(const char* p, const char* stop)
     {
         bool plain = true;
-        if (!decode(p, stop, false, m_text, plain))
+        if (!allPlain(p, stop) && !decode(p, stop, false, m_text, plain))
             return false;
         const QByteArrayView piece = plain ? QByteArrayView(p, stop - p) : QByteArrayView(m_text);
         return piece.isEmpty() || m_handler.characters(piece);
@@ -533,7 +541,7 @@ private:
                 return false;
             bool plain = true;
             std::string decoded;
-            if (!decode(p, stop, true, decoded, plain))
+            if (!allPlain(p, stop) && !decode(p, stop, true, decoded, plain))
                 return false;
             const char* value = p;
             qsizetype length = stop - p;
