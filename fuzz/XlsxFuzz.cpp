@@ -1,7 +1,9 @@
 // libFuzzer target: any bytes as a workbook (.xlsx), read and applied to a sheet as the open
-// command does; the same bytes as formulas of both languages through the translators.
+// command does; the same bytes as formulas of both languages through the translators; the
+// quick reader of a worksheet's cells against libxml2.
 #include "calc/Recalc.h"
 #include "fakes/FakePlatform.h"
+#include "files/NewSheet.h"
 #include "files/xlsx/XlsxFormulas.h"
 #include "files/xlsx/XlsxOpen.h"
 #include "files/xlsx/XlsxReader.h"
@@ -82,6 +84,35 @@ std::map<QString, QByteArray> parts(const QByteArray& bytes)
     return parts;
 }
 
+/// The quick reader of a worksheet's cells must read what libxml2 reads: the same parts
+/// with the cells' start tag written with a blank go through libxml2 alone. (Text before it
+/// that holds CDATA could hold the tag itself, which the blank would then change.)
+void compareReaders(std::map<QString, QByteArray> parts)
+{
+    QByteArray& sheet = parts[QStringLiteral("xl/worksheets/sheet1.xml")];
+    const qsizetype at = sheet.indexOf("<sheetData>");
+    if (at < 0 || sheet.left(at).contains("CDATA"))
+        return;
+    const auto quick = files::xlsx::ReadWorkbookParts(parts, fuzzLimits());
+    sheet.insert(at + 10, ' ');
+    const auto plain = files::xlsx::ReadWorkbookParts(parts, fuzzLimits());
+    if (quick.ok() != plain.ok())
+        __builtin_trap();
+    if (!plain.ok()) {
+        if (quick.error().detail != plain.error().detail)
+            __builtin_trap();
+        return;
+    }
+    const files::xlsx::WorkbookImage& a = quick.value();
+    const files::xlsx::WorkbookImage& b = plain.value();
+    if (a.cells != b.cells || a.lines != b.lines || a.lastRow != b.lastRow || a.lastCol != b.lastCol
+        || a.rowsNamed != b.rowsNamed || a.formulasAsValues != b.formulasAsValues
+        || a.cellsRight != b.cellsRight || a.cellsBelow != b.cellsBelow
+        || a.headingRow != b.headingRow || a.pageBreaks != b.pageBreaks
+        || a.printArea != b.printArea)
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -91,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 512)
         translate(QString::fromUtf8(bytes));
 
+    if (!bytes.startsWith("PK"))
+        compareReaders(parts(bytes));
     auto read = bytes.startsWith("PK") ? files::xlsx::ReadWorkbookBytes(bytes, fuzzLimits())
                                        : files::xlsx::ReadWorkbookParts(parts(bytes), fuzzLimits());
     if (!read)

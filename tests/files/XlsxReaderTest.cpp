@@ -4,6 +4,9 @@
 #include "files/FileCommands.h"
 #include "files/xlsx/XlsxReader.h"
 
+#include <charconv>
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -229,6 +232,201 @@ TEST_F(XlsxReaderTest, HostileSizesEndInAMessage)
     EXPECT_EQ(reason("basic-libreoffice.xlsx", strings),
               u"xl/sharedStrings.xml の文字列が多すぎます．"_s);
     EXPECT_EQ(reason("basic-libreoffice.xlsx", {}), u"(read)"_s);
+}
+
+/// A workbook of one sheet whose cells are `cells`, the sheet's XML beginning with `prolog`;
+/// `plainStart` writes the cells' element as workbooks do ("<sheetData>"), which lets the
+/// quick reader take it, else with a blank in its tag, which libxml2 alone reads.
+std::map<QString, QByteArray> sheetParts(const QByteArray& cells, bool plainStart,
+                                         const QByteArray& prolog = {})
+{
+    std::map<QString, QByteArray> parts;
+    parts[u"xl/workbook.xml"_s] =
+        "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>";
+    parts[u"xl/_rels/workbook.xml.rels"_s] =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+        "Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    parts[u"xl/worksheets/sheet1.xml"_s] = prolog
+        + "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+          "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\">"
+        + (plainStart ? "<sheetData>" : "<sheetData >") + cells
+        + "</sheetData><pageMargins left=\"0.5\" right=\"0.5\" top=\"1\" bottom=\"1\" "
+          "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+    return parts;
+}
+
+TEST(XlsxCellScanTest, QuickReaderReadsWhatLibxml2Reads)
+{
+    const struct {
+        const char* what;
+        QByteArray cells;
+        QString a1; // what A1 holds afterwards; "!" for a refused part
+        QByteArray prolog = {};
+    } cases[] = {
+        {"numbers, inline texts, entities and character references",
+         R"(<row r="1"><c r="A1" t="inlineStr"><is><t>a&amp;b&lt;&#x41;&#66;&quot;&apos;&gt;</t></is></c><c r="B1"><v>1.5</v></c></row>)",
+         T + u"a&b<AB\"'>"_s},
+        {"attributes in another order, single quotes, blanks around =",
+         "<row spans='1:2' r='1' ><c t = \"inlineStr\" s=\"0\" r=\"A1\" ><is><t "
+         "xml:space=\"preserve\"> x </t></is></c ></row >",
+         T + u" x "_s},
+        {"known prefixes on unknown attributes",
+         R"(<row r="1" x14ac:dyDescent="0.25"><c r="A1" x14ac:foo="1"><v>7</v></c></row>)",
+         N + u"7"_s},
+        {"an undeclared prefix", R"(<row r="1" y:dyDescent="0.25"><c r="A1"><v>7</v></c></row>)",
+         N + u"7"_s},
+        {"a prefix on the elements",
+         R"(<x:row xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" r="1"><x:c r="A1"><x:v>7</x:v></x:c></x:row>)",
+         N + u"7"_s},
+        {"a prefix on an attribute that is read",
+         R"(<row r="1"><c r="A1" x14ac:r="B1"><v>7</v></c></row>)", N + u"7"_s},
+        {"a namespace declaration on a cell",
+         R"(<row r="1"><c xmlns:q="urn:q" q:s="1" r="A1"><v>7</v></c></row>)", N + u"7"_s},
+        {"CDATA", R"(<row r="1"><c r="A1" t="str"><v><![CDATA[<b>&]]></v></c></row>)",
+         T + u"<b>&"_s},
+        {"a comment and an instruction",
+         R"(<row r="1"><!-- note --><?pi x?><c r="A1"><v>3</v></c></row>)", N + u"3"_s},
+        {"rich runs with reading aids in an inline text",
+         R"(<row r="1"><c r="A1" t="inlineStr"><is><r><t>東</t></r><r><rPr><b/></rPr><t>京</t></r><rPh><t>トウ</t></rPh></is></c></row>)",
+         T + u"東京"_s},
+        {"shared formulas, blanks around a value, empty elements",
+         R"(<row r="1"><c r="A1"><f t="shared" ref="A1:A2" si="0">B1*2</f><v>2</v></c><c r="B1"><v> 1 </v></c></row><row r="2"><c r="A2"><f t="shared" si="0"/><v>4</v></c><c r="C2"/></row><row r="3"/>)",
+         u"=B1*2"_s},
+        {"text directly in rows, tabs and line breaks in a text",
+         "<row r=\"1\">stray<c r=\"A1\" t=\"inlineStr\"><is><t>a\tb\nc</t></is></c></row>",
+         T + u"a b c"_s},
+        {"a carriage return, which libxml2 turns into a line break",
+         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c></row>",
+         T + u"a b c"_s},
+        {"a tab in an attribute, which libxml2 turns into a blank",
+         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\" foo=\"a\tb\"><is><t>x</t></is></c></row>",
+         T + u"x"_s},
+        {"'>' and an entity in an attribute",
+         R"(<row r="1"><c r="A1" foo="a&gt;b>c" s="0"><v>5</v></c></row>)", N + u"5"_s},
+        {"four-byte UTF-8",
+         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>\xF0\xA0\xAE\xB7"
+         "</t></is></c></row>",
+         T + u"\U00020BB7"_s},
+        {"cells without addresses", R"(<row><c><v>1</v></c><c><v>2</v></c></row>)", N + u"1"_s},
+        {"a part in another encoding",
+         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>caf\xE9</t></is></c></row>",
+         T + u"café"_s, R"(<?xml version="1.0" encoding="ISO-8859-1"?>)"},
+        {"a byte order mark", R"(<row r="1"><c r="A1"><v>9</v></c></row>)", N + u"9"_s,
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+        // Broken parts end in libxml2's own message.
+        {"an undefined entity", R"(<row r="1"><c r="A1" t="str"><v>&nbsp;</v></c></row>)", u"!"_s},
+        {"a mismatched end tag", R"(<row r="1"><c r="A1"><v>1</c></row>)", u"!"_s},
+        {"a repeated attribute", R"(<row r="1"><c r="A1" r="B1"><v>1</v></c></row>)", u"!"_s},
+        {"attributes not apart", R"(<row r="1"><c r="A1"s="0"><v>1</v></c></row>)", u"!"_s},
+        {"a byte that is no UTF-8", "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>\xFF</v></c></row>",
+         u"!"_s},
+        {"a surrogate in UTF-8", "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>\xED\xA0\x80</v></c></row>",
+         u"!"_s},
+        {"a non-character", "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>\xEF\xBF\xBE</v></c></row>",
+         u"!"_s},
+        {"a control character", "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a\x01</v></c></row>",
+         u"!"_s},
+        {"a reference to a character XML forbids",
+         R"(<row r="1"><c r="A1" t="str"><v>&#0;</v></c></row>)", u"!"_s},
+        {"]]> in text", R"(<row r="1"><c r="A1" t="str"><v>a]]>b</v></c></row>)", u"!"_s},
+        {"< in an attribute", R"(<row r="1"><c r="A1" foo="<"><v>1</v></c></row>)", u"!"_s},
+        {"the cells' end inside a row", R"(<row r="1"><c r="A1"><v>1</v></c>)", u"!"_s},
+        {"an unfinished tag", R"(<row r="1"><c r="A1")", u"!"_s},
+        // Refused by the reader itself: the same message either way.
+        {"a bad address", R"(<row r="1"><c r="1A"><v>1</v></c></row>)", u"!"_s},
+        {"a shared string that does not exist", R"(<row r="1"><c r="A1" t="s"><v>3</v></c></row>)",
+         u"!"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto quick = files::xlsx::ReadWorkbookParts(sheetParts(c.cells, true, c.prolog));
+        const auto plain = files::xlsx::ReadWorkbookParts(sheetParts(c.cells, false, c.prolog));
+        ASSERT_EQ(quick.ok(), plain.ok());
+        if (!plain.ok()) {
+            EXPECT_EQ(c.a1, u"!"_s) << plain.error().detail.toStdString();
+            EXPECT_EQ(quick.error().detail, plain.error().detail);
+            continue;
+        }
+        const files::xlsx::WorkbookImage& a = quick.value();
+        const files::xlsx::WorkbookImage& b = plain.value();
+        ASSERT_GT(b.cells[1].size(), 1u);
+        EXPECT_EQ(b.cells[1][1], c.a1);
+        EXPECT_EQ(a.cells, b.cells);
+        EXPECT_EQ(a.lines, b.lines);
+        EXPECT_EQ((std::array{a.lastCol, a.lastRow, a.formulasAsValues, a.cellsRight}),
+                  (std::array{b.lastCol, b.lastRow, b.formulasAsValues, b.cellsRight}));
+        EXPECT_EQ(a.marginsMm, b.marginsMm);
+    }
+}
+
+TEST(XlsxCellScanTest, NumbersAreStoredInTheirShortestForm)
+{
+    const struct {
+        const char* value;
+        QString stored;
+    } cases[] = {
+        {"120", N + u"120"_s},
+        {"-5", N + u"-5"_s},
+        {"0", N + u"0"_s},
+        {"-0", N + u"-0"_s},
+        {"007", N + u"7"_s},
+        {"1000", N + u"1000"_s},
+        {"1000000", N + u"1E+06"_s},
+        {"123456789012345", N + u"123456789012345"_s},
+        {"1234567890123456789", N + u"1234567890123456768"_s},
+        {"2.50", N + u"2.5"_s},
+        {"1e3", N + u"1000"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QByteArray cells =
+            QByteArray(R"(<row r="1"><c r="A1"><v>)") + c.value + "</v></c></row>";
+        const auto read = files::xlsx::ReadWorkbookParts(sheetParts(cells, true));
+        ASSERT_TRUE(read.ok());
+        ASSERT_GT(read.value().cells[1].size(), 1u);
+        EXPECT_EQ(read.value().cells[1][1], c.stored);
+    }
+}
+
+TEST(XlsxCellScanTest, NumbersAsTypedAreStoredAsTheShortestTextOfTheirDouble)
+{
+    // Plain decimals of all lengths and magnitudes, each stored as to_chars writes its
+    // double (the oracle here), with E for e.
+    std::vector<QByteArray> values = {
+        "0.001",           "0.0001", "0.00123", "1200",  "120000", "1200000",  "99999999999999.9",
+        "123456789012345", "0.1",    "-0.5",    "10.25", "100.5",  "-0.000015"};
+    std::uint64_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 33;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray digits =
+            QByteArray::number(qulonglong(next() % 1000000000000000ULL) >> (next() % 48));
+        const int point = int(next() % (digits.size() + 8));
+        if (point > digits.size())
+            digits = "0." + QByteArray(point - digits.size(), '0') + digits;
+        else if (point > 0 && point < digits.size())
+            digits.insert(point, '.');
+        values.push_back(next() % 3 == 0 ? '-' + digits : digits);
+    }
+    QByteArray cells;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        cells += "<row r=\"" + QByteArray::number(qulonglong(i + 1)) + "\"><c r=\"A"
+            + QByteArray::number(qulonglong(i + 1)) + "\"><v>" + values[i] + "</v></c></row>";
+    const auto read = files::xlsx::ReadWorkbookParts(sheetParts(cells, true));
+    ASSERT_TRUE(read.ok());
+    const std::vector<QString>& column = read.value().cells[1];
+    ASSERT_EQ(column.size(), values.size() + 1);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        double value = 0;
+        const QByteArray& v = values[i];
+        std::from_chars(v.constData(), v.constData() + v.size(), value);
+        char shortest[32];
+        const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+        const QString expected = N + QString::fromLatin1(shortest, end - shortest).toUpper();
+        EXPECT_EQ(column[i + 1], expected) << v.toStdString();
+    }
 }
 
 } // namespace

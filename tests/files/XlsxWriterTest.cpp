@@ -154,6 +154,35 @@ TEST_F(XlsxWriterTest, WhatCannotTravel)
     EXPECT_EQ(back.graph.edClms, QString()); // the chart is written, its settings not read
 }
 
+TEST_F(XlsxWriterTest, NumbersKeepEveryDigitAndTextsEveryCharacter)
+{
+    const QString longText(40000, u'x');
+    const struct {
+        QString stored;
+        QString readBack;
+    } cases[] = {
+        // Sixteen digits would round the largest double up beyond doubles, and change others.
+        {N + u"1.7976931348623157E308"_s, N + u"1.7976931348623157E+308"_s},
+        {N + u"12345678901234567890"_s, N + u"12345678901234567168"_s}, // the nearest double
+        {N + u"0.30000000000000004"_s, N + u"0.30000000000000004"_s},
+        {N + u"-0.000001234"_s, N + u"-1.234E-06"_s},
+        {T + u"a&b<c>d\"e'f"_s, T + u"a&b<c>d\"e'f"_s},
+        {T + u"  both ends  "_s, T + u"  both ends  "_s},
+        {T + u"\U00020BB7野家 ＡＢ"_s, T + u"\U00020BB7野家 ＡＢ"_s},
+        {T + u"tab\there\x01\x1F"_s, T + u"tab here  "_s}, // a cell holds no control character
+        {T + u"&lt;"_s, T + u"&lt;"_s},
+        {T + longText, T + longText.left(32767)}, // the workbook's limit
+        {T + u"12"_s, u"'12"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.left(40).toStdString());
+        files::ResetSheetState(app);
+        put(2, 3, c.stored);
+        roundTrip();
+        EXPECT_EQ(back.sheet.CellText[2][3], c.readBack);
+    }
+}
+
 TEST_F(XlsxWriterTest, SaveAsWorkbookKeepsItAsTheFileAndAsksAgainOnSave)
 {
     put(1, 1, N + u"5"_s);

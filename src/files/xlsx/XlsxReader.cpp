@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <string>
 #include <unordered_map>
 
 namespace files::xlsx {
@@ -222,6 +223,8 @@ private:
     bool readStrings();
     bool readStyles();
     bool readSheet();
+    bool readSheetQuickly(const QByteArray& xml);
+    void forgetSheet(const WorkbookImage& before);
     void finish();
     void finishFormulas();
     void finishMerges();
@@ -462,6 +465,30 @@ bool WorkbookReader::readStyles()
     return true;
 }
 
+/// Whether an element's name is the literal; inline, since it runs for every element.
+template <std::size_t N> bool is(QByteArrayView name, const char (&literal)[N])
+{
+    return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
+/// A cell's type attribute; any other value reads as a number.
+enum class CellType { Number, Shared, Inline, Formula, Boolean, Error, Date };
+enum class FormulaType { Normal, Shared, Other };
+
+CellType cellType(QByteArrayView t)
+{
+    if (t.size() == 1) {
+        switch (t[0]) {
+        case 's': return CellType::Shared;
+        case 'b': return CellType::Boolean;
+        case 'e': return CellType::Error;
+        case 'd': return CellType::Date;
+        default: return CellType::Number;
+        }
+    }
+    return t == "inlineStr" ? CellType::Inline : t == "str" ? CellType::Formula : CellType::Number;
+}
+
 /// The worksheet part, element by element.
 class SheetParser : public SaxHandler {
 public:
@@ -475,26 +502,29 @@ public:
     bool startElement(QByteArrayView name, const SaxAttributes& a) override
     {
         if (m_inCell) {
-            if (name == "v") {
-                m_value.clear();
+            if (is(name, "v")) {
+                m_value.clear(); // keeps its memory for the next cell
                 m_buffer = &m_value;
-            } else if (name == "f") {
+            } else if (is(name, "f")) {
                 m_hasFormula = true;
                 m_formula.clear();
-                m_formulaType = a.value("t").value_or(QByteArrayView()).toByteArray();
+                const QByteArrayView type = a.value("t").value_or(QByteArrayView());
+                m_formulaType = type.isEmpty() || type == "normal" ? FormulaType::Normal
+                    : type == "shared"                             ? FormulaType::Shared
+                                                                   : FormulaType::Other;
                 const auto si = a.value("si");
                 m_si = si ? SaxInt(*si, -1) : -1;
                 m_buffer = &m_formula;
-            } else if (name == "rPh") {
+            } else if (is(name, "rPh")) {
                 ++m_phonetic;
-            } else if (name == "t" && m_phonetic == 0) {
+            } else if (is(name, "t") && m_phonetic == 0) {
                 m_buffer = &m_inline;
             }
             return true;
         }
-        if (name == "c")
+        if (is(name, "c"))
             return startCell(a);
-        if (name == "row")
+        if (is(name, "row"))
             return startRow(a);
         const auto text = [&a](const char* attribute) {
             return a.value(attribute).value_or(QByteArrayView());
@@ -502,30 +532,30 @@ public:
         const auto number = [&text](const char* attribute, bool* ok = nullptr) {
             return text(attribute).toByteArray().toDouble(ok);
         };
-        if (name == "sheetView" && !m_viewSeen) {
+        if (is(name, "sheetView") && !m_viewSeen) {
             m_viewSeen = true;
             m_inView = true;
             m_im.screenGrid = text("showGridLines") != "0" && text("showGridLines") != "false";
-        } else if (name == "pane" && m_inView) {
+        } else if (is(name, "pane") && m_inView) {
             const QByteArrayView state = text("state");
             // Clamped before it becomes an integer: any number may stand there.
             const int rows = int(std::clamp(number("ySplit"), -1.0, double(core::MaxRows) + 1));
             if ((state == "frozen" || state == "frozenSplit") && rows >= 1 && rows <= core::MaxRows)
                 m_im.headingRow = rows;
-        } else if (name == "selection" && m_inView) {
+        } else if (is(name, "selection") && m_inView) {
             if (const auto cell = parseAddress(QString::fromUtf8(text("activeCell")));
                 cell && cell->col >= 1 && cell->row >= 1) {
                 m_im.cursorCol = std::min(cell->col, core::MaxCols);
                 m_im.cursorRow = std::min(cell->row, core::MaxRows);
             }
-        } else if (name == "sheetFormatPr") {
+        } else if (is(name, "sheetFormatPr")) {
             bool ok = false;
             const double width = number("defaultColWidth", &ok);
             if (ok && width > 0)
                 m_reader.m_defaultWidth = width;
             else if (const double base = number("baseColWidth", &ok); ok && base > 0)
                 m_reader.m_defaultWidth = base + 5.0 / 7.0 + 0.43;
-        } else if (name == "col") {
+        } else if (is(name, "col")) {
             const int first = std::max(1, SaxInt(text("min")));
             const int last = std::min(core::MaxCols, SaxInt(text("max")));
             bool ok = false;
@@ -536,16 +566,16 @@ public:
                     m_reader.m_widths[std::size_t(c)] = std::max(width, 0.01);
                 m_reader.m_columnStyle[std::size_t(c)] = style;
             }
-        } else if (name == "mergeCell") {
+        } else if (is(name, "mergeCell")) {
             const QString ref = QString::fromUtf8(text("ref"));
             const qsizetype colon = ref.indexOf(u':');
             const auto from = parseAddress(QStringView(ref).left(colon));
             const auto to = colon < 0 ? from : parseAddress(QStringView(ref).mid(colon + 1));
             if (from && to && from->col > 0 && from->row > 0 && to->col > 0 && to->row > 0)
                 m_reader.m_merges.emplace_back(*from, *to);
-        } else if (name == "printOptions") {
+        } else if (is(name, "printOptions")) {
             m_im.printGrid = text("gridLines") == "1" || text("gridLines") == "true";
-        } else if (name == "pageMargins") {
+        } else if (is(name, "pageMargins")) {
             const auto mm = [&number](const char* side) {
                 const double inches = number(side);
                 return std::isfinite(inches)
@@ -553,17 +583,17 @@ public:
                     : 0;
             };
             m_im.marginsMm = std::array<int, 4>{mm("top"), mm("bottom"), mm("left"), mm("right")};
-        } else if (name == "pageSetup") {
+        } else if (is(name, "pageSetup")) {
             const QByteArrayView use = text("useFirstPageNumber");
             const auto first = a.value("firstPageNumber");
             if (first && (use == "1" || use == "true"))
                 m_im.firstPage = std::clamp(SaxInt(*first), 0, 10000);
-        } else if (name == "oddHeader" || name == "oddFooter") {
+        } else if (is(name, "oddHeader") || is(name, "oddFooter")) {
             m_headerFooter.clear();
             m_buffer = &m_headerFooter;
-        } else if (name == "rowBreaks") {
+        } else if (is(name, "rowBreaks")) {
             m_inRowBreaks = true;
-        } else if (name == "brk" && m_inRowBreaks) {
+        } else if (is(name, "brk") && m_inRowBreaks) {
             const int row = SaxInt(text("id"), -1) + 1;
             if (row >= 2 && row <= core::MaxRows)
                 m_im.pageBreaks.push_back(row);
@@ -574,25 +604,25 @@ public:
     bool endElement(QByteArrayView name) override
     {
         if (m_inCell) {
-            if (name == "c") {
+            if (is(name, "c")) {
                 m_inCell = false;
                 m_buffer = nullptr;
                 return endCell();
             }
-            if (name == "rPh")
+            if (is(name, "rPh"))
                 --m_phonetic;
-            if (name == "v" || name == "f" || name == "t")
+            if (is(name, "v") || is(name, "f") || is(name, "t"))
                 m_buffer = nullptr;
             return true;
         }
-        if (name == "sheetView") {
+        if (is(name, "sheetView")) {
             m_inView = false;
-        } else if (name == "rowBreaks") {
+        } else if (is(name, "rowBreaks")) {
             m_inRowBreaks = false;
-        } else if (name == "oddHeader" || name == "oddFooter") {
-            const std::array<HeaderBox, 3> boxes =
-                ParseHeaderFooter(QString::fromUtf8(m_headerFooter), m_im.sheetName);
-            const std::size_t first = name == "oddHeader" ? 0 : 3;
+        } else if (is(name, "oddHeader") || is(name, "oddFooter")) {
+            const std::array<HeaderBox, 3> boxes = ParseHeaderFooter(
+                QString::fromUtf8(QByteArrayView(m_headerFooter)), m_im.sheetName);
+            const std::size_t first = is(name, "oddHeader") ? 0 : 3;
             for (std::size_t i = 0; i < 3; ++i)
                 m_im.headers[first + i] = boxes[i];
             m_buffer = nullptr;
@@ -603,7 +633,7 @@ public:
     bool characters(QByteArrayView text) override
     {
         if (m_buffer)
-            m_buffer->append(text);
+            m_buffer->append(text.data(), std::size_t(text.size()));
         return true;
     }
 
@@ -645,7 +675,7 @@ private:
         if (m_col > ExcelMaxCols || m_row < 1)
             return bad(QStringLiteral("セル番地"));
         m_style = SaxInt(a.value("s").value_or(QByteArrayView()));
-        m_type = a.value("t").value_or(QByteArrayView()).toByteArray();
+        m_type = cellType(a.value("t").value_or(QByteArrayView()));
         m_inCell = true;
         m_hasFormula = false;
         m_value.clear();
@@ -672,7 +702,7 @@ private:
     }
     /// textCell of UTF-8 text, decoded once into its final place where it needs no escape
     /// undone and no control character replaced.
-    QString textFromUtf8(const QByteArray& utf8, bool quoted)
+    QString textFromUtf8(QByteArrayView utf8, bool quoted)
     {
         if (utf8.isEmpty())
             return QString();
@@ -699,6 +729,65 @@ private:
             marked = textCell(m_reader.m_strings[index], false);
         return marked;
     }
+    /// Whether the value's text is already the shortest form to_chars gives its double: a
+    /// plain decimal of at most 15 significant digits (each such decimal has a double of
+    /// its own, so no fewer digits read back as it), without leading zeros or trailing ones
+    /// after the point, and no longer than in scientific notation (0.0001 is 1E-04 there).
+    static bool shortestAsTyped(QByteArrayView v)
+    {
+        if (v == "0")
+            return true;
+        qsizetype i = !v.isEmpty() && v[0] == '-' ? 1 : 0;
+        const qsizetype start = i;
+        while (i < v.size() && v[i] >= '0' && v[i] <= '9')
+            ++i;
+        const qsizetype whole = i - start;
+        qsizetype fraction = 0;
+        if (i < v.size() && v[i] == '.') {
+            ++i;
+            const qsizetype from = i;
+            while (i < v.size() && v[i] >= '0' && v[i] <= '9')
+                ++i;
+            fraction = i - from;
+            if (fraction == 0 || v.back() == '0')
+                return false;
+        }
+        if (i != v.size() || whole == 0 || (whole > 1 && v[start] == '0'))
+            return false;
+        qsizetype digits = 0;   // significant ones
+        qsizetype exponent = 0; // of the first of them
+        if (v[start] != '0') {
+            digits = whole + fraction;
+            if (fraction == 0)
+                while (v[start + digits - 1] == '0')
+                    --digits;
+            exponent = whole - 1;
+        } else { // 0.000ddd; "-0" is no such
+            if (fraction == 0)
+                return false;
+            qsizetype zeros = 0;
+            while (v[start + 2 + zeros] == '0')
+                ++zeros;
+            digits = fraction - zeros;
+            exponent = zeros + 1;
+        }
+        if (digits < 1 || digits > 15)
+            return false;
+        const qsizetype scientific = digits + (digits > 1 ? 1 : 0) + 2 + (exponent >= 100 ? 3 : 2);
+        return v.size() - start <= scientific;
+    }
+
+    /// The stored form of a number whose text is its shortest form.
+    static QString typedCell(QByteArrayView v)
+    {
+        QString out(v.size() + 1, Qt::Uninitialized);
+        QChar* p = out.data();
+        p[0] = QChar(core::NumberMark);
+        for (qsizetype i = 0; i < v.size(); ++i)
+            p[i + 1] = QLatin1Char(v[i]);
+        return out;
+    }
+
     /// A number's stored form: the mark and the shortest text that reads back as it.
     static QString numberCell(double value)
     {
@@ -716,25 +805,25 @@ private:
     /// The stored form of the cell's value; `number` tells whether it is a number.
     bool storedValue(const CellStyle& style, int c, QString& stored, bool& number)
     {
-        const QByteArray v = m_value.trimmed();
-        if (m_type == "s") {
+        const QByteArrayView v = QByteArrayView(m_value).trimmed();
+        if (m_type == CellType::Shared) {
             const int index = SaxInt(v, -1);
             if (index < 0 || std::size_t(index) >= m_reader.m_strings.size())
                 return bad(QStringLiteral("共有文字列の番号"));
             stored = style.quotePrefix ? textCell(m_reader.m_strings[std::size_t(index)], true)
                                        : sharedText(std::size_t(index));
-        } else if (m_type == "inlineStr") {
+        } else if (m_type == CellType::Inline) {
             stored = textFromUtf8(m_inline, style.quotePrefix);
-        } else if (m_type == "str") {
+        } else if (m_type == CellType::Formula) {
             stored = textFromUtf8(m_value, style.quotePrefix);
-        } else if (m_type == "b") {
+        } else if (m_type == CellType::Boolean) {
             if (!v.isEmpty())
                 stored = QChar(core::TextMark)
                     + (v == "1" || v == "true" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-        } else if (m_type == "e") {
+        } else if (m_type == CellType::Error) {
             if (!v.isEmpty())
                 stored = textCell(cellString(QString::fromUtf8(v)), false);
-        } else if (m_type == "d") {
+        } else if (m_type == CellType::Date) {
             const QDateTime when = QDateTime::fromString(QString::fromLatin1(v), Qt::ISODate);
             if (when.isValid())
                 stored = u'\'' + QString::number(when.date().year()) + u'/'
@@ -756,7 +845,7 @@ private:
                     int& widest = m_reader.m_dateWidths[std::size_t(c)];
                     widest = std::max(widest, int(date->size()));
                 } else {
-                    stored = numberCell(value);
+                    stored = shortestAsTyped(v) ? typedCell(v) : numberCell(value);
                     number = true;
                     if (format.kind == NumberStyle::General || format.kind == NumberStyle::Other)
                         m_reader.m_generalDecimals[std::size_t(c)] = std::max(
@@ -774,7 +863,7 @@ private:
         const int c = m_col;
         const int r = m_row;
         if (c > core::MaxCols || r > core::MaxRows) {
-            if (!m_value.isEmpty() || !m_inline.isEmpty() || m_hasFormula) {
+            if (!m_value.empty() || !m_inline.empty() || m_hasFormula) {
                 if (c > core::MaxCols) {
                     ++m_im.cellsRight;
                     m_im.farthestCol = std::max(m_im.farthestCol, c);
@@ -819,8 +908,8 @@ private:
         PendingFormula f;
         f.col = c;
         f.row = r;
-        const QString text = QString::fromUtf8(m_formula);
-        if (m_formulaType == "shared" && m_si >= 0) {
+        const QString text = QString::fromUtf8(QByteArrayView(m_formula));
+        if (m_formulaType == FormulaType::Shared && m_si >= 0) {
             const auto known = m_reader.m_sharedIndex.find(m_si);
             if (!text.trimmed().isEmpty()) {
                 m_reader.m_sharedIndex[m_si] = int(m_reader.m_shared.size());
@@ -829,7 +918,7 @@ private:
             } else if (known != m_reader.m_sharedIndex.end()) {
                 f.master = known->second;
             }
-        } else if (m_formulaType.isEmpty() || m_formulaType == "normal") {
+        } else if (m_formulaType == FormulaType::Normal) {
             f.text = text;
         }
         // Array formulas and data tables keep their results.
@@ -846,22 +935,84 @@ private:
     bool m_viewSeen = false;
     bool m_inRowBreaks = false;
     int m_style = 0;
-    QByteArray m_type;
-    QByteArray m_value;
-    QByteArray m_inline;
-    QByteArray m_formula;
-    QByteArray m_formulaType;
-    QByteArray m_headerFooter;
+    CellType m_type = CellType::Number;
+    // Plain strings: their appends and clears are the cheapest, once per cell.
+    std::string m_value;
+    std::string m_inline;
+    std::string m_formula;
+    FormulaType m_formulaType = FormulaType::Normal;
+    std::string m_headerFooter;
     int m_si = -1;
     bool m_hasFormula = false;
     int m_phonetic = 0;
-    QByteArray* m_buffer = nullptr;
+    std::string* m_buffer = nullptr;
     std::vector<QString> m_marked;
     QStringDecoder m_utf8{QStringDecoder::Utf8};
 };
 
+/// Hands a part in memory to the parser in pieces, as the zip would.
+bool feedPieces(SaxParser& parser, QByteArrayView bytes)
+{
+    for (qsizetype at = 0; at < bytes.size(); at += 1 << 16)
+        if (!parser.feed(bytes.sliced(at, std::min<qsizetype>(1 << 16, bytes.size() - at))))
+            return false;
+    return true;
+}
+
+bool WorkbookReader::readSheetQuickly(const QByteArray& xml)
+{
+    static const QByteArray cells = "<sheetData>";
+    const qsizetype at = xml.indexOf(cells);
+    if (at < 0)
+        return false;
+    SheetParser handler(*this);
+    SaxParser parser(m_sheetPart, handler);
+    const qsizetype from = at + cells.size();
+    if (!feedPieces(parser, QByteArrayView(xml).first(from))
+        || !parser.justStarted("sheetData", from))
+        return false;
+    const std::optional<qsizetype> end = ScanContent(
+        xml, from, "sheetData", {"row", "c", "v", "f", "is", "t"}, {"r", "s", "t", "si"}, handler);
+    return end && feedPieces(parser, QByteArrayView(xml).sliced(*end)) && parser.finish()
+        && handler.problem().isEmpty();
+}
+
+void WorkbookReader::forgetSheet(const WorkbookImage& before)
+{
+    m_im = before;
+    m_formulas.clear();
+    m_shared.clear();
+    m_sharedIndex.clear();
+    m_merges.clear();
+    for (auto& counts : m_numberStyles)
+        counts.clear();
+    for (auto& counts : m_textStyles)
+        counts.clear();
+    m_generalDecimals = {};
+    m_dateWidths = {};
+    m_widths = {};
+    m_columnStyle = {};
+    m_defaultWidth = 0;
+}
+
 bool WorkbookReader::readSheet()
 {
+    // A part that unpacks whole goes through the quick reader of the cells; where that
+    // stops, libxml2 reads it all again, so that every message stays its own.
+    if (const std::optional<QByteArray> xml = m_zip.whole(m_sheetPart, m_limits.maxSheetBytes)) {
+        const WorkbookImage before = m_im;
+        if (readSheetQuickly(*xml))
+            return true;
+        forgetSheet(before);
+        SheetParser handler(*this);
+        SaxParser parser(m_sheetPart, handler);
+        const bool read = feedPieces(parser, *xml);
+        if (!handler.problem().isEmpty())
+            return fail(handler.problem());
+        if (!read || !parser.finish())
+            return fail(parser.problem());
+        return true;
+    }
     SheetParser handler(*this);
     SaxParser parser(m_sheetPart, handler);
     ZipProblem problem;
@@ -1075,6 +1226,14 @@ public:
                           .sliced(at, std::min<qsizetype>(4096, part->second.size() - at))))
                 return false;
         return true;
+    }
+
+    std::optional<QByteArray> whole(const QString& name, std::int64_t maxBytes) override
+    {
+        const auto part = find(name);
+        if (part == m_parts.end() || part->second.size() > maxBytes)
+            return std::nullopt;
+        return part->second;
     }
 
 private:

@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 struct _xmlParserCtxt;
@@ -50,6 +52,10 @@ public:
     bool feed(QByteArrayView piece);
     /// After the last piece: false when the document did not end.
     bool finish();
+    /// Whether the pieces fed so far, `offset` bytes of a part in UTF-8, end with the start
+    /// tag of `element` (without a prefix) and the parser has just reported it: its content
+    /// may then be read by ScanContent and the rest fed from its end tag on.
+    bool justStarted(const char* element, std::int64_t offset) const;
     const QString& problem() const { return m_problem; }
     void fail(const QString& problem)
     {
@@ -68,7 +74,23 @@ private:
     bool m_stopped = false;
     int m_depth = 0;
     bool m_rootEnded = false;
+    std::int64_t m_events = 0;
+    std::int64_t m_lastStartEvent = -1;
+    const unsigned char* m_lastStart = nullptr; // the local name of the last plain start tag
 };
+
+/// Reads the content of an element of a whole part in UTF-8, from `from` (just after its
+/// start tag) to its end tag, handing the handler what libxml2 would: for parts that keep
+/// to the plain XML workbooks are written in, several times faster. It knows the elements
+/// `elements` and, of the attributes, the local names `attributes` (the others pass
+/// unnamed); text may hold the five entities and character references. Anything else (a
+/// comment, CDATA, a prefix on an element or a known attribute, a namespace declaration,
+/// XML that is not well formed) and a handler that stops end it with nullopt, after which
+/// the caller parses the part again with SaxParser. Otherwise the offset of the end tag.
+std::optional<qsizetype> ScanContent(QByteArrayView xml, qsizetype from, QByteArrayView element,
+                                     std::initializer_list<QByteArrayView> elements,
+                                     std::initializer_list<const char*> attributes,
+                                     SaxHandler& handler);
 
 /// Small conversions of UTF-8 attribute values.
 int SaxInt(QByteArrayView text, int fallback = 0);

@@ -17,13 +17,14 @@
 
 #include <QCollator>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,46 @@ QByteArray numberFormatCode(const core::column_type& format)
     return code;
 }
 
+/// A growing byte buffer whose appends are inline copies: the worksheet part is written
+/// a few bytes at a time, some forty bytes a cell. Pages it has not written to yet cost no
+/// memory.
+class ByteSink {
+public:
+    char* room(qsizetype n)
+    {
+        if (m_used + n > m_bytes.size())
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_used + n));
+        return m_bytes.data() + m_used;
+    }
+    void commit(const char* end) { m_used = end - m_bytes.constData(); }
+    template <std::size_t N> void append(const char (&text)[N]) { append(text, N - 1); }
+    void append(const char* text, qsizetype n)
+    {
+        std::memcpy(room(n), text, std::size_t(n));
+        m_used += n;
+    }
+    void append(char ch)
+    {
+        *room(1) = ch;
+        ++m_used;
+    }
+    void appendNumber(std::uint32_t n)
+    {
+        char* p = room(16);
+        commit(std::to_chars(p, p + 16, n).ptr);
+    }
+    QByteArray take()
+    {
+        m_bytes.truncate(m_used);
+        m_used = 0;
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+};
+
 class Writer {
 public:
     Writer(App& app, int c1, int c2, int r1, int r2)
@@ -80,7 +121,7 @@ public:
         const QByteArray file = QFile::encodeName(folder.filePath(QStringLiteral("book.xlsx")));
         const QByteArray tmp = QFile::encodeName(folder.path());
         lxw_workbook_options options{};
-        // Rows go out as they are written, so that a full sheet needs little memory.
+        // The library writes every part but the cells, which go into m_xml below.
         options.constant_memory = LXW_TRUE;
         options.tmpdir = const_cast<char*>(tmp.constData());
         m_book = workbook_new_opt(file.constData(), &options);
@@ -102,7 +143,10 @@ public:
         // disk): it then zips cut parts and reports success.
         if (!complete(bytes))
             return failure(QStringLiteral("ブックを作る一時ファイルを書き込めませんでした．"));
-        return WriteFileSafely(path, bytes);
+        std::optional<QByteArray> book = repack(bytes);
+        if (!book)
+            return failure(QStringLiteral("ブックが大きすぎます．"));
+        return WriteFileSafely(path, *book);
     }
 
 private:
@@ -167,6 +211,18 @@ private:
     /// library looks a duplicate up afresh for every cell that uses it.
     lxw_format* format(int c, bool text, const std::array<std::uint8_t, 4>& lines)
     {
+        const bool plain = lines == std::array<std::uint8_t, 4>{};
+        lxw_format*& known = m_plainFormats[std::size_t(c)][text ? 1 : 0];
+        if (plain && known)
+            return known;
+        lxw_format* f = newFormat(c, text, lines);
+        if (plain)
+            known = f;
+        return f;
+    }
+
+    lxw_format* newFormat(int c, bool text, const std::array<std::uint8_t, 4>& lines)
+    {
         const core::column_type& col = m_sheet.ColFormat[c];
         const QByteArray code = numberFormatCode(col);
         qsizetype codeId = m_codes.indexOf(code);
@@ -226,6 +282,10 @@ private:
         options.colShift = 1 - m_c1;
         options.rowShift = 1 - m_r1;
         options.isText = [this](int c, int r) { return isText(c, r); };
+        // Room for the part's beginning, which the library writes only when it closes; the
+        // pages reserved for the rows count only once they are written.
+        m_out.room(PrefixRoom + qsizetype(m_r2 - m_r1 + 1) * (m_c2 - m_c1 + 1) * 64);
+        m_out.commit(m_out.room(0) + PrefixRoom);
         for (int r = m_r1; r <= m_r2; ++r) {
             if ((r - m_r1) % 100 == 99)
                 m_app.window().processEvents();
@@ -238,33 +298,224 @@ private:
                     lines[p] = m_sheet.CellLines[p + 1][c][r];
                 if (text.isEmpty()) {
                     if (lines != std::array<std::uint8_t, 4>{})
-                        worksheet_write_blank(m_ws, row, col, format(c, true, lines));
+                        blank(row, col, format(c, true, lines));
                     continue;
                 }
                 const QChar mark = text[0];
                 if (mark == QChar(core::NumberMark)) {
                     const double value = core::NumericValue(text);
                     if (std::isfinite(value))
-                        worksheet_write_number(m_ws, row, col, value, format(c, false, lines));
+                        number(row, col, value, QStringView(text).mid(1), format(c, false, lines));
                     else // beyond doubles: as typed
-                        string(row, col, QStringView(text).mid(1), format(c, true, lines));
+                        string(row, col, text, QStringView(text).mid(1), format(c, true, lines));
                 } else if (mark == u'=') {
                     formula(c, r, row, col, options, format(c, false, lines));
                 } else {
-                    string(row, col, core::WithoutLeadingMark(text), format(c, true, lines));
+                    string(row, col, text, core::WithoutLeadingMark(text), format(c, true, lines));
                 }
             }
         }
+        if (m_openRow > 0)
+            m_out.append("</row>");
+        m_xml = m_out.take();
     }
 
-    void string(lxw_row_t row, lxw_col_t col, QStringView text, lxw_format* f)
+    /// Begins a cell element: "<c r="B7" s="3"", and its row's element when it is the row's
+    /// first cell. The library writes its cells the same way.
+    void begin(lxw_row_t row, lxw_col_t col, lxw_format* f)
     {
-        // One buffer for all texts: the library copies each.
+        const std::uint32_t r = row + 1;
+        if (r != m_openRow) {
+            if (m_openRow > 0)
+                m_out.append("</row>");
+            m_rowDigits =
+                int(std::to_chars(m_rowText, m_rowText + sizeof m_rowText, r).ptr - m_rowText);
+            m_out.append("<row r=\"");
+            m_out.append(m_rowText, m_rowDigits);
+            m_out.append("\">");
+            m_openRow = r;
+        }
+        m_firstRow = std::min(m_firstRow, row);
+        m_lastRow = std::max(m_lastRow, row);
+        m_firstCol = std::min(m_firstCol, col);
+        m_lastCol = std::max(m_lastCol, col);
+        m_out.append("<c r=\"");
+        m_out.append(char('A' + col)); // at most 26 columns
+        m_out.append(m_rowText, m_rowDigits);
+        m_out.append('"');
+        if (const int32_t style = lxw_format_get_xf_index(f); style > 0) {
+            m_out.append(" s=\"");
+            m_out.appendNumber(std::uint32_t(style));
+            m_out.append('"');
+        }
+    }
+
+    /// The shortest text that reads back as the same double.
+    void appendDouble(double value)
+    {
+        char* p = m_out.room(32);
+        // Whole numbers as integers: the same value, with a cheaper conversion.
+        if (value == std::trunc(value) && std::abs(value) < 1e15
+            && !(value == 0 && std::signbit(value)))
+            m_out.commit(std::to_chars(p, p + 32, std::int64_t(value)).ptr);
+        else
+            m_out.commit(std::to_chars(p, p + 32, value).ptr);
+    }
+
+    void blank(lxw_row_t row, lxw_col_t col, lxw_format* f)
+    {
+        begin(row, col, f);
+        m_out.append("/>");
+    }
+
+    void number(lxw_row_t row, lxw_col_t col, double value, lxw_format* f)
+    {
+        number(row, col, value, {}, f);
+    }
+
+    /// A number, written as typed when that is a plain decimal that reads as the same
+    /// double (no conversion back from the double).
+    void number(lxw_row_t row, lxw_col_t col, double value, QStringView typed, lxw_format* f)
+    {
+        begin(row, col, f);
+        m_out.append("><v>");
+        if (!appendTyped(typed, value))
+            appendDouble(value);
+        m_out.append("</v></c>");
+    }
+
+    bool appendTyped(QStringView typed, double value)
+    {
+        // "-12.5", "0.25", "300": no sign but the minus, no leading zero, no exponent.
+        const qsizetype n = typed.size();
+        if (n == 0 || n > 24)
+            return false;
+        char bytes[24];
+        qsizetype i = 0;
+        if (typed[0] == u'-')
+            bytes[i++] = '-';
+        const qsizetype first = i;
+        bool point = false;
+        for (; i < n; ++i) {
+            const char16_t ch = typed[i].unicode();
+            if (ch == u'.' && !point && i > first && i + 1 < n)
+                point = true;
+            else if (ch < u'0' || ch > u'9')
+                return false;
+            bytes[i] = char(ch);
+        }
+        if (i == first || (bytes[first] == '0' && n > first + 1 && bytes[first + 1] != '.'))
+            return false;
+        double parsed = 0;
+        const auto result = std::from_chars(bytes, bytes + n, parsed);
+        if (result.ec != std::errc() || result.ptr != bytes + n || parsed != value
+            || std::signbit(parsed) != std::signbit(value))
+            return false;
+        m_out.append(bytes, n);
+        return true;
+    }
+
+    /// A text cell refers to the workbook's table of shared strings, where each text stands
+    /// once: far shorter than texts written in every cell, for repeated texts above all.
+    void string(lxw_row_t row, lxw_col_t col, const QString& cell, QStringView text, lxw_format* f)
+    {
         text = text.left(32767);
-        m_utf8.resize(text.size() * 3 + 1);
-        char* end = m_encoder.appendToBuffer(m_utf8.data(), text);
-        *end = '\0';
-        worksheet_write_string(m_ws, row, col, m_utf8.constData(), f);
+        if (text.isEmpty()) { // the library keeps only the format of an empty text
+            blank(row, col, f);
+            return;
+        }
+        const auto [found, added] =
+            m_stringIndex.try_emplace(text, std::uint32_t(m_strings.size()));
+        if (added) {
+            m_strings.push_back(text);
+            m_stringCells.push_back(cell); // keeps the text's characters whatever the cell does
+        }
+        ++m_stringCount;
+        begin(row, col, f);
+        m_out.append(" t=\"s\"><v>");
+        m_out.appendNumber(found->second);
+        m_out.append("</v></c>");
+    }
+
+    /// The shared strings part.
+    QByteArray sharedStrings()
+    {
+        ByteSink out;
+        out.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                   "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                   "count=\"");
+        out.appendNumber(m_stringCount);
+        out.append("\" uniqueCount=\"");
+        out.appendNumber(std::uint32_t(m_strings.size()));
+        out.append("\">");
+        const auto spacing = [](QChar ch) { return ch == u' ' || ch == u'\t' || ch == u'\n'; };
+        for (QStringView text : m_strings) {
+            if (spacing(text.front()) || spacing(text.back()))
+                out.append("<si><t xml:space=\"preserve\">");
+            else
+                out.append("<si><t>");
+            appendEscaped(out, text, true);
+            out.append("</t></si>");
+        }
+        out.append("</sst>");
+        return out.take();
+    }
+
+    /// UTF-8 of the text with the XML's special characters as references and, in texts,
+    /// control characters (and the two non-characters XML forbids) as _xHHHH_ escapes.
+    static void appendEscaped(ByteSink& sink, QStringView text, bool controls)
+    {
+        char* out = sink.room(text.size() * 7);
+        const char16_t* p = text.utf16();
+        const char16_t* const end = p + text.size();
+        const auto escape = [&out](char16_t code) {
+            static const char hex[] = "0123456789ABCDEF";
+            *out++ = '_';
+            *out++ = 'x';
+            for (int shift = 12; shift >= 0; shift -= 4)
+                *out++ = hex[(code >> shift) & 0xF];
+            *out++ = '_';
+        };
+        while (p < end) {
+            const char16_t ch = *p++;
+            if (ch >= 0x80) {
+                if (ch < 0x800) {
+                    *out++ = char(0xC0 | (ch >> 6));
+                    *out++ = char(0x80 | (ch & 0x3F));
+                    continue;
+                }
+                char32_t code = ch;
+                if (QChar::isHighSurrogate(ch) && p < end && QChar::isLowSurrogate(*p)) {
+                    code = QChar::surrogateToUcs4(ch, *p++);
+                    *out++ = char(0xF0 | (code >> 18));
+                    *out++ = char(0x80 | ((code >> 12) & 0x3F));
+                    *out++ = char(0x80 | ((code >> 6) & 0x3F));
+                    *out++ = char(0x80 | (code & 0x3F));
+                    continue;
+                }
+                if (QChar::isSurrogate(ch))
+                    code = 0xFFFD; // a lone half, as Qt's encoder writes it
+                else if (controls && (ch == 0xFFFE || ch == 0xFFFF)) {
+                    escape(ch);
+                    continue;
+                }
+                *out++ = char(0xE0 | (code >> 12));
+                *out++ = char(0x80 | ((code >> 6) & 0x3F));
+                *out++ = char(0x80 | (code & 0x3F));
+                continue;
+            }
+            switch (ch) {
+            case u'&': out = std::copy_n("&amp;", 5, out); break;
+            case u'<': out = std::copy_n("&lt;", 4, out); break;
+            case u'>': out = std::copy_n("&gt;", 4, out); break;
+            default:
+                if (controls && ch < 0x20 && ch != u'\t' && ch != u'\n')
+                    escape(ch);
+                else
+                    *out++ = char(ch);
+            }
+        }
+        sink.commit(out);
     }
 
     void formula(int c, int r, lxw_row_t row, lxw_col_t col, const ToExcelOptions& options,
@@ -280,17 +531,136 @@ private:
         if (error == calc::errNone || error == calc::errDivision)
             excel = FormulaToExcel(text, options);
         if (error != calc::errNone) {
-            const QByteArray value = errorValue(error);
-            const QByteArray written = excel ? excel->toUtf8() : value;
-            worksheet_write_formula_str(m_ws, row, col, written.constData(), f, value.constData());
+            const char* value = errorValue(error);
+            begin(row, col, f);
+            m_out.append(" t=\"str\"><f>");
+            if (excel)
+                appendEscaped(m_out, *excel, false);
+            else
+                m_out.append(value, qsizetype(std::strlen(value)));
+            m_out.append("</f><v>");
+            m_out.append(value, qsizetype(std::strlen(value)));
+            m_out.append("</v></c>");
             return;
         }
         const double value = m_sheet.CellValue[c][r];
-        if (excel)
-            worksheet_write_formula_num(m_ws, row, col, excel->toUtf8().constData(), f,
-                                        std::isfinite(value) ? value : 0);
-        else // not expressible there: its result
-            worksheet_write_number(m_ws, row, col, std::isfinite(value) ? value : 0, f);
+        if (!excel) { // not expressible there: its result
+            number(row, col, std::isfinite(value) ? value : 0, f);
+            return;
+        }
+        begin(row, col, f);
+        m_out.append("><f>");
+        appendEscaped(m_out, *excel, false);
+        m_out.append("</f><v>");
+        appendDouble(std::isfinite(value) ? value : 0);
+        m_out.append("</v></c>");
+    }
+
+    /// The library's archive with the cells put into its worksheet, packed anew.
+    std::optional<QByteArray> repack(const QByteArray& bytes)
+    {
+        ReadLimits limits;
+        ZipProblem problem;
+        const std::unique_ptr<ZipArchive> zip = ZipArchive::openBytes(bytes, limits, problem);
+        if (!zip)
+            return std::nullopt;
+        ZipWriter out;
+        for (const QString& name : zip->names()) {
+            std::optional<QByteArray> part = zip->read(name, limits.maxPartBytes, problem);
+            if (!part)
+                return std::nullopt;
+            if (name == u"xl/worksheets/sheet1.xml") {
+                const std::optional<QByteArrayView> sheet = withCells(*part);
+                if (!sheet || !out.add(name.toUtf8(), *sheet))
+                    return std::nullopt;
+                m_xml = QByteArray();
+                continue;
+            }
+            if (!m_strings.empty() && name == u"[Content_Types].xml")
+                *part = insertBefore(*part, "</Types>",
+                                     "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\""
+                                     "application/vnd.openxmlformats-officedocument.spreadsheetml."
+                                     "sharedStrings+xml\"/>");
+            else if (!m_strings.empty() && name == u"xl/_rels/workbook.xml.rels")
+                *part = insertBefore(*part, "</Relationships>",
+                                     "<Relationship Id=\"" + freeId(*part)
+                                         + "\" Type=\"http://schemas.openxmlformats.org/"
+                                           "officeDocument/2006/relationships/sharedStrings\" "
+                                           "Target=\"sharedStrings.xml\"/>");
+            if (part->isEmpty() || !out.add(name.toUtf8(), *part))
+                return std::nullopt;
+        }
+        if (!m_strings.empty() && !out.add("xl/sharedStrings.xml", sharedStrings()))
+            return std::nullopt;
+        return out.finish();
+    }
+
+    /// The part with `addition` before its last `end`; empty when it has none.
+    static QByteArray insertBefore(const QByteArray& part, const QByteArray& end,
+                                   const QByteArray& addition)
+    {
+        const qsizetype at = part.lastIndexOf(end);
+        return at < 0 ? QByteArray() : part.left(at) + addition + part.mid(at);
+    }
+
+    /// A relationship id that the relationships part does not use yet.
+    static QByteArray freeId(const QByteArray& rels)
+    {
+        for (int n = 1;; ++n) {
+            const QByteArray id = "rId" + QByteArray::number(n);
+            if (!rels.contains("\"" + id + '"'))
+                return id;
+        }
+    }
+
+    /// The library's worksheet part (written without cells) around the cells: its
+    /// dimension (the columns given formats) widened by the cells, its sheetData element
+    /// made whole, the beginning put into the room left before the rows.
+    std::optional<QByteArrayView> withCells(const QByteArray& part)
+    {
+        static const QByteArray dimensionStart = "<dimension ref=\"";
+        static const QByteArray noCells = "<sheetData/>";
+        const qsizetype dimension = part.indexOf(dimensionStart);
+        const qsizetype from = dimension + dimensionStart.size();
+        const qsizetype to = dimension < 0 ? -1 : part.indexOf('"', from);
+        const qsizetype cells = part.indexOf(noCells);
+        if (dimension < 0 || to < 0 || cells < to)
+            return std::nullopt;
+        for (const QByteArray& corner : part.mid(from, to - from).split(':')) {
+            std::uint32_t col = 0;
+            std::uint32_t row = 0;
+            qsizetype i = 0;
+            for (; i < corner.size() && corner[i] >= 'A' && corner[i] <= 'Z' && col < 1000; ++i)
+                col = col * 26 + std::uint32_t(corner[i] - 'A' + 1);
+            for (; i < corner.size() && corner[i] >= '0' && corner[i] <= '9' && row < 1 << 24; ++i)
+                row = row * 10 + std::uint32_t(corner[i] - '0');
+            if (i != corner.size() || col < 1 || row < 1)
+                return std::nullopt;
+            m_firstRow = std::min(m_firstRow, lxw_row_t(row - 1));
+            m_lastRow = std::max(m_lastRow, lxw_row_t(row - 1));
+            m_firstCol = std::min(m_firstCol, lxw_col_t(col - 1));
+            m_lastCol = std::max(m_lastCol, lxw_col_t(col - 1));
+        }
+        if (m_lastCol >= core::MaxCols)
+            return std::nullopt;
+        const auto cellName = [](lxw_row_t row, lxw_col_t col) {
+            return char('A' + col) + QByteArray::number(row + 1);
+        };
+        QByteArray head = part.left(from) + cellName(m_firstRow, m_firstCol);
+        if (m_firstRow != m_lastRow || m_firstCol != m_lastCol)
+            head += ':' + cellName(m_lastRow, m_lastCol);
+        head += part.mid(to, cells - to);
+        head += m_openRow > 0 ? QByteArray("<sheetData>") : noCells;
+        const QByteArray tail = (m_openRow > 0 ? QByteArray("</sheetData>") : QByteArray())
+            + part.mid(cells + noCells.size());
+        const bool fits = head.size() <= PrefixRoom;
+        const qsizetype start = fits ? PrefixRoom - head.size() : 0;
+        if (fits)
+            std::copy(head.begin(), head.end(), m_xml.data() + start);
+        else
+            m_xml = head.append(QByteArrayView(m_xml).sliced(PrefixRoom));
+        m_xml.append(tail);
+        return QByteArrayView(m_xml).sliced(start);
     }
 
     /// A row of the block as the workbook's 0-based row, if it lies in the block.
@@ -480,8 +850,28 @@ private:
     lxw_worksheet* m_ws = nullptr;
     std::unordered_map<std::uint64_t, lxw_format*> m_formats;
     QList<QByteArray> m_codes; // number format codes by their id in the formats' keys
-    QByteArray m_utf8;
-    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    /// The worksheet part: room for its beginning, then the rows.
+    ByteSink m_out;
+    QByteArray m_xml;
+    /// The shared strings in the order of their indexes, each viewing the characters of a
+    /// cell text kept here.
+    std::vector<QStringView> m_strings;
+    std::vector<QString> m_stringCells;
+    struct ViewHash {
+        std::size_t operator()(QStringView text) const { return qHash(text, 0); }
+    };
+    std::unordered_map<QStringView, std::uint32_t, ViewHash> m_stringIndex;
+    std::uint32_t m_stringCount = 0; // the text cells
+    /// The formats of cells without lines, by column: numbers, texts.
+    std::array<std::array<lxw_format*, 2>, core::MaxCols + 1> m_plainFormats{};
+    static constexpr qsizetype PrefixRoom = 1 << 16;
+    std::uint32_t m_openRow = 0; // the row whose element is open, 1-based; 0 before any
+    char m_rowText[16] = {};     // the open row's number
+    int m_rowDigits = 0;
+    lxw_row_t m_firstRow = std::numeric_limits<lxw_row_t>::max();
+    lxw_row_t m_lastRow = 0;
+    lxw_col_t m_firstCol = std::numeric_limits<lxw_col_t>::max();
+    lxw_col_t m_lastCol = 0;
 };
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include <QFile>
 
+#include <libdeflate.h>
 #include <zip.h>
+
+#include <limits>
 
 namespace files::xlsx {
 
@@ -196,6 +199,46 @@ bool ZipArchive::stream(const QString& name, std::int64_t maxBytes,
     return ok;
 }
 
+std::optional<QByteArray> ZipArchive::whole(const QString& name, std::int64_t maxBytes)
+{
+    const std::optional<std::int64_t> index = indexOf(name);
+    if (!index)
+        return std::nullopt;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    constexpr zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD
+        | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+    if (zip_stat_index(m_zip, zip_uint64_t(*index), 0, &stat) != 0
+        || (stat.valid & needed) != needed || stat.encryption_method != ZIP_EM_NONE
+        || stat.comp_method != ZIP_CM_DEFLATE || stat.size > zip_uint64_t(maxBytes)
+        || std::int64_t(stat.size) > m_limits.maxTotalBytes - m_total
+        || stat.comp_size > stat.size + stat.size / 8 + 1024 || stat.size > zip_uint64_t(1) << 31)
+        return std::nullopt;
+    zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(*index), ZIP_FL_COMPRESSED);
+    if (!file)
+        return std::nullopt;
+    QByteArray packed(qsizetype(stat.comp_size), Qt::Uninitialized);
+    const zip_int64_t got = zip_fread(file, packed.data(), stat.comp_size);
+    zip_fclose(file);
+    if (got != zip_int64_t(stat.comp_size))
+        return std::nullopt;
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    std::size_t used = 0;
+    std::size_t made = 0;
+    const libdeflate_result result =
+        libdeflate_deflate_decompress_ex(inflater, packed.constData(), std::size_t(packed.size()),
+                                         bytes.data(), std::size_t(bytes.size()), &used, &made);
+    libdeflate_free_decompressor(inflater);
+    if (result != LIBDEFLATE_SUCCESS || made != stat.size
+        || libdeflate_crc32(0, bytes.constData(), made) != stat.crc)
+        return std::nullopt;
+    m_total += std::int64_t(made);
+    return bytes;
+}
+
 std::optional<QByteArray> WorkbookParts::read(const QString& name, std::int64_t maxBytes,
                                               ZipProblem& problem)
 {
@@ -209,6 +252,117 @@ std::optional<QByteArray> WorkbookParts::read(const QString& name, std::int64_t 
             problem))
         return std::nullopt;
     return bytes;
+}
+
+namespace {
+
+void put16(QByteArray& out, std::uint32_t value)
+{
+    out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+}
+
+void put32(QByteArray& out, std::uint32_t value)
+{
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+/// Every part is dated 1980-01-01 00:00, as the library's own archives are.
+constexpr std::uint32_t DosDate = (1 << 5) | 1;
+/// Parts above this size are deflated at the fastest level.
+constexpr qsizetype LargePart = 1 << 20;
+
+} // namespace
+
+ZipWriter::ZipWriter()
+    : m_fast(libdeflate_alloc_compressor(1))
+    , m_small(libdeflate_alloc_compressor(6))
+{
+}
+
+ZipWriter::~ZipWriter()
+{
+    libdeflate_free_compressor(m_fast);
+    libdeflate_free_compressor(m_small);
+}
+
+bool ZipWriter::add(const QByteArray& name, QByteArrayView data)
+{
+    libdeflate_compressor* compressor = data.size() > LargePart ? m_fast : m_small;
+    constexpr std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
+    if (!compressor || std::uint64_t(data.size()) >= most || m_entries.size() >= 0xFFFF)
+        return false;
+    const std::size_t bound =
+        libdeflate_deflate_compress_bound(compressor, std::size_t(data.size()));
+    Entry entry;
+    entry.name = name;
+    entry.crc = libdeflate_crc32(0, data.data(), std::size_t(data.size()));
+    entry.size = std::uint32_t(data.size());
+    entry.offset = std::uint32_t(m_out.size());
+    // Room is left for the directory.
+    if (std::uint64_t(m_out.size()) + 30 + std::uint64_t(name.size()) + bound >= most - (1 << 24))
+        return false;
+    put32(m_out, 0x04034B50);
+    put16(m_out, 20);      // version needed: deflate
+    put16(m_out, 0);       // flags
+    put16(m_out, 8);       // deflate
+    put16(m_out, 0);       // time
+    put16(m_out, DosDate); // date
+    put32(m_out, entry.crc);
+    const qsizetype sizes = m_out.size();
+    put32(m_out, 0); // compressed size, set below
+    put32(m_out, entry.size);
+    put16(m_out, std::uint32_t(name.size()));
+    put16(m_out, 0); // extra field
+    m_out.append(name);
+    const qsizetype start = m_out.size();
+    m_out.resize(start + qsizetype(bound));
+    const std::size_t packed = libdeflate_deflate_compress(
+        compressor, data.data(), std::size_t(data.size()), m_out.data() + start, bound);
+    if (packed == 0)
+        return false;
+    m_out.resize(start + qsizetype(packed));
+    entry.packed = std::uint32_t(packed);
+    for (int i = 0; i < 4; ++i)
+        m_out[sizes + i] = char((entry.packed >> (8 * i)) & 0xFF);
+    m_entries.push_back(std::move(entry));
+    return true;
+}
+
+QByteArray ZipWriter::finish()
+{
+    const std::uint32_t directory = std::uint32_t(m_out.size());
+    for (const Entry& e : m_entries) {
+        put32(m_out, 0x02014B50);
+        put16(m_out, 20); // made by: version 2.0
+        put16(m_out, 20); // version needed
+        put16(m_out, 0);
+        put16(m_out, 8);
+        put16(m_out, 0);
+        put16(m_out, DosDate);
+        put32(m_out, e.crc);
+        put32(m_out, e.packed);
+        put32(m_out, e.size);
+        put16(m_out, std::uint32_t(e.name.size()));
+        put16(m_out, 0); // extra field
+        put16(m_out, 0); // comment
+        put16(m_out, 0); // disk
+        put16(m_out, 0); // internal attributes
+        put32(m_out, 0); // external attributes
+        put32(m_out, e.offset);
+        m_out.append(e.name);
+    }
+    const std::uint32_t end = std::uint32_t(m_out.size());
+    put32(m_out, 0x06054B50);
+    put16(m_out, 0);
+    put16(m_out, 0);
+    put16(m_out, std::uint32_t(m_entries.size()));
+    put16(m_out, std::uint32_t(m_entries.size()));
+    put32(m_out, end - directory);
+    put32(m_out, directory);
+    put16(m_out, 0); // comment
+    m_entries.clear();
+    return std::move(m_out);
 }
 
 } // namespace files::xlsx

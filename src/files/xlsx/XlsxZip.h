@@ -12,8 +12,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct zip;
+struct libdeflate_compressor;
 
 namespace files::xlsx {
 
@@ -44,6 +46,9 @@ public:
                         const std::function<bool(QByteArrayView)>& sink, ZipProblem& problem) = 0;
     /// The part's bytes, at most maxBytes of them; nullopt and the problem otherwise.
     std::optional<QByteArray> read(const QString& name, std::int64_t maxBytes, ZipProblem& problem);
+    /// The part unpacked in one go, when that can be done quickly and it checks out whole
+    /// within maxBytes; nullopt otherwise, with nothing counted: stream() then tells why.
+    virtual std::optional<QByteArray> whole(const QString& name, std::int64_t maxBytes) = 0;
 };
 
 class ZipArchive : public WorkbookParts {
@@ -65,6 +70,9 @@ public:
     bool contains(const QString& name) const override;
     bool stream(const QString& name, std::int64_t maxBytes,
                 const std::function<bool(QByteArrayView)>& sink, ZipProblem& problem) override;
+    /// A deflated part is read as it is stored and inflated by libdeflate into a buffer of
+    /// the size its header gives, which must come out exactly, checksum included.
+    std::optional<QByteArray> whole(const QString& name, std::int64_t maxBytes) override;
 
 private:
     ZipArchive(zip* archive, const ReadLimits& limits);
@@ -75,6 +83,34 @@ private:
     zip* m_zip;
     ReadLimits m_limits;
     std::int64_t m_total = 0;
+};
+
+/// A zip archive made in memory, each part deflated with libdeflate: fast levels for large
+/// parts, a thorough one for the small.
+class ZipWriter {
+public:
+    ZipWriter();
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    /// Adds a part; false when it is too large for a zip without its 64-bit extensions.
+    bool add(const QByteArray& name, QByteArrayView data);
+    /// The archive: the parts in the order added, then their directory.
+    QByteArray finish();
+
+private:
+    struct Entry {
+        QByteArray name;
+        std::uint32_t crc = 0;
+        std::uint32_t packed = 0;
+        std::uint32_t size = 0;
+        std::uint32_t offset = 0;
+    };
+    QByteArray m_out;
+    std::vector<Entry> m_entries;
+    libdeflate_compressor* m_fast = nullptr;
+    libdeflate_compressor* m_small = nullptr;
 };
 
 /// The user's message for a file that libzip would not open: not a zip, a cut or damaged
