@@ -81,8 +81,9 @@ bool NumberMatches(int code, double x, double v);
 /// still differ (ア, あ and ｱ are three texts).
 QString FoldText(QStringView text);
 
-/// Settle passes of the cells of a sheet, by column and row: 0 for a cell that is no formula,
-/// the pass a formula got done in, or one of the Unsettled values.
+/// Settle passes of the cells of a sheet, by column and row: the pass a formula got done in,
+/// or one of the Unsettled values; for a cell holding no formula, its class (ClassEmpty,
+/// ClassCounted, ClassText below).
 using SettleArray = std::array<std::vector<std::int32_t>, core::MaxCols + 1>;
 /// A formula that did not get done; UnsettledError: its last evaluation failed.
 inline constexpr std::int32_t Unsettled = INT32_MAX;
@@ -91,6 +92,13 @@ inline bool IsUnsettled(std::int32_t settle)
 {
     return settle >= UnsettledError;
 }
+
+namespace detail {
+/// Settle values of cells that hold no formula: what COUNT and COUNTA see of their texts.
+inline constexpr std::int32_t ClassEmpty = 0;
+inline constexpr std::int32_t ClassCounted = -1; // a number (or a formula outside the used area)
+inline constexpr std::int32_t ClassText = -2;
+} // namespace detail
 
 /// A cell a formula reads: a block of cells, and whether only their texts matter (COUNT and
 /// COUNTA: whether a cell is empty, a number or formula, or something else).

@@ -442,6 +442,18 @@ double Evaluator::sumRange(const Range& range)
 double Evaluator::countRange(const Range& range, bool all) const
 {
     int count = 0;
+    if (m_settle) {
+        // The settle view holds each cell's class: a formula's pass (positive), or what
+        // COUNT and COUNTA see of a constant's text.
+        for (int c = range.left; c <= range.right; ++c) {
+            const auto& settle = (*m_settle)[std::size_t(c)];
+            for (int r = range.top; r <= range.bottom; ++r) {
+                const std::int32_t s = settle[std::size_t(r)];
+                count += s > 0 || s == detail::ClassCounted || (all && s == detail::ClassText);
+            }
+        }
+        return count;
+    }
     for (int c = range.left; c <= range.right; ++c)
         for (int r = range.top; r <= range.bottom; ++r) {
             const QString& t = m_sheet.CellText[c][r];

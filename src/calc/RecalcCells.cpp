@@ -48,11 +48,25 @@ struct Moment {
 /// comes. The same moment put twice is taken once.
 class Moments {
 public:
-    explicit Moments(std::size_t keys)
-        : m_bits((keys * 2 + 63) / 64)
-        , m_words((m_bits.size() + 63) / 64)
+    /// The bit arrays are kept by the memo from run to run: all clear between runs.
+    Moments(std::size_t keys, std::vector<std::uint64_t>& bits, std::vector<std::uint64_t>& words)
+        : m_bits(bits)
+        , m_words(words)
     {
+        if (m_bits.size() != (keys * 2 + 63) / 64) {
+            m_bits.assign((keys * 2 + 63) / 64, 0);
+            m_words.assign((m_bits.size() + 63) / 64, 0);
+        }
     }
+    ~Moments()
+    {
+        if (m_count > 0) { // a run given up
+            std::fill(m_bits.begin(), m_bits.end(), 0);
+            std::fill(m_words.begin(), m_words.end(), 0);
+        }
+    }
+    Moments(const Moments&) = delete;
+    Moments& operator=(const Moments&) = delete;
 
     void push(const Moment& at)
     {
@@ -129,8 +143,8 @@ private:
         return w * 64 + std::size_t(std::countr_zero(m_bits[w]));
     }
 
-    std::vector<std::uint64_t> m_bits;  // of the current pass: by key * 2 + step
-    std::vector<std::uint64_t> m_words; // which words of m_bits hold a bit
+    std::vector<std::uint64_t>& m_bits;  // of the current pass: by key * 2 + step
+    std::vector<std::uint64_t>& m_words; // which words of m_bits hold a bit
     std::size_t m_count = 0;
     std::size_t m_from = 0; // no bit is set before it
     int m_pass = 0;
@@ -162,7 +176,8 @@ public:
         , m_evaluator(m_sheet, m_collator)
         , m_formats(detail::ParseColumnFormats(app))
         , m_slots(memo.activeAt)
-        , m_events(std::size_t(core::MaxCols + 1) * std::size_t(memo.stride))
+        , m_events(std::size_t(core::MaxCols + 1) * std::size_t(memo.stride), memo.momentBits,
+                   memo.momentWords)
     {
         m_evaluator.setSettleView(&m_settle);
         m_limit = std::max(4096, memo.formulas / 2);

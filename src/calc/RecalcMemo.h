@@ -14,11 +14,6 @@ struct App;
 
 namespace calc::detail {
 
-/// Settle values of cells that hold no formula: what COUNT and COUNTA see of their texts.
-inline constexpr std::int32_t ClassEmpty = 0;
-inline constexpr std::int32_t ClassCounted = -1; // a number (or a formula outside the used area)
-inline constexpr std::int32_t ClassText = -2;
-
 /// The settle value of a cell text that is not a live formula.
 std::int32_t TextClass(const QString& text);
 
@@ -168,6 +163,9 @@ struct Memo final : RecalcMemo {
     std::unique_ptr<DependentsIndex> dependents; // built on first use
     /// By cell key: the formula's place in an incremental run, -1 outside one.
     std::vector<int> activeAt;
+    /// The moments of an incremental run's current pass, as bits (clear outside a run).
+    std::vector<std::uint64_t> momentBits;
+    std::vector<std::uint64_t> momentWords;
 };
 
 /// The memo of an app, made anew when it has none or one for another shape.
