@@ -587,7 +587,7 @@ void RecalcAfterInsert(App& app, RowsInserted inserted)
 {
     detail::Verified(app, [&] {
         auto* memo = dynamic_cast<detail::Memo*>(inserted.memo.get());
-        if (!memo || !memo->insertRows(inserted.shift)) {
+        if (!memo || !memo->insertRows(inserted.shift, app.sheet)) {
             detail::RecalcAllOnce(app);
             return;
         }

@@ -42,25 +42,35 @@ void DependentsIndex::finish(const core::Sheet& sheet)
 {
     if (!m_offsets.empty())
         return;
-    if (!m_later.empty()) {
-        const QCollator collator = CriteriaCollator();
-        Evaluator evaluator(sheet, collator);
-        std::vector<Dependency> dependencies;
-        for (const std::uint32_t reader : m_later) {
-            const QString& text = sheet.CellText[int(reader) / m_stride][int(reader) % m_stride];
-            if (text.isEmpty() || text.front() != u'=')
-                continue;
-            dependencies.clear();
-            evaluator.ExtractDependencies(text, dependencies);
-            collect(reader, dependencies);
-        }
-        m_later = {};
-    }
-    // Counting sort by cell key: each offset is the next place of its key while the readers
-    // are placed, then the offsets move up by one key.
     m_offsets.assign(std::size_t(core::MaxCols + 1) * std::size_t(m_stride) + 1, 0);
+    extractLater(sheet);
     for (const auto& edge : m_edges)
         ++m_offsets[edge.first];
+    placeCounted();
+}
+
+void DependentsIndex::extractLater(const core::Sheet& sheet)
+{
+    if (m_later.empty())
+        return;
+    const QCollator collator = CriteriaCollator();
+    Evaluator evaluator(sheet, collator);
+    std::vector<Dependency> dependencies;
+    for (const std::uint32_t reader : m_later) {
+        const QString& text = sheet.CellText[int(reader) / m_stride][int(reader) % m_stride];
+        if (text.isEmpty() || text.front() != u'=')
+            continue;
+        dependencies.clear();
+        evaluator.ExtractDependencies(text, dependencies);
+        collect(reader, dependencies);
+    }
+    m_later = {};
+}
+
+void DependentsIndex::placeCounted()
+{
+    // Counting sort by cell key, m_offsets holding the count of each: each offset is the
+    // next place of its key while the readers are placed, then the offsets move up by one.
     std::uint32_t start = 0;
     for (std::uint32_t& offset : m_offsets)
         start += std::exchange(offset, start);
@@ -126,7 +136,7 @@ void DependentsIndex::add(std::uint32_t reader, const std::vector<Dependency>& d
     }
 }
 
-void DependentsIndex::insertRows(const RowShift& shift, int newStride)
+void DependentsIndex::insertRows(const RowShift& shift, int newStride, const core::Sheet& sheet)
 {
     const auto oldStride = std::uint32_t(m_stride);
     const auto stride = std::uint32_t(newStride);
@@ -143,12 +153,10 @@ void DependentsIndex::insertRows(const RowShift& shift, int newStride)
     const auto key = [&](std::uint32_t k, bool reader) {
         const auto c = std::uint32_t((std::uint64_t(k) * inverse) >> 40);
         std::uint32_t r = k - c * oldStride;
-        if (r >= at && (r += count) > rows) {
-            if (reader)
-                return Gone;
-            r = rows;
-        }
-        return c * stride + r;
+        r += r >= at ? count : 0;
+        if (reader && r > rows)
+            return Gone;
+        return c * stride + std::min(r, rows);
     };
     const auto entry = [&](std::uint32_t e) {
         const std::uint32_t k = key(e >> 1, true);
@@ -159,14 +167,18 @@ void DependentsIndex::insertRows(const RowShift& shift, int newStride)
         if (const std::uint32_t e = entry(reader); e != Gone)
             edges.emplace_back(key(cell, false), e);
     };
-    if (m_offsets.empty()) {
-        // Not sorted yet: moved where they are.
+    const bool sorted = !m_offsets.empty();
+    if (!sorted) {
+        // Not sorted yet: moved where they are and counted by their new keys, then sorted.
+        m_offsets.assign(std::size_t(core::MaxCols + 1) * std::size_t(newStride) + 1, 0);
         std::size_t kept = 0;
         for (const auto& [cell, reader] : m_edges)
-            if (const std::uint32_t e = entry(reader); e != Gone)
-                m_edges[kept++] = {key(cell, false), e};
+            if (const std::uint32_t e = entry(reader); e != Gone) {
+                const std::uint32_t k = key(cell, false);
+                m_edges[kept++] = {k, e};
+                ++m_offsets[k];
+            }
         m_edges.resize(kept);
-        edges.swap(m_edges);
     } else {
         edges.reserve(m_readers.size() + m_added.size());
         for (std::uint32_t k = 0; k + 1 < m_offsets.size(); ++k) {
@@ -198,8 +210,16 @@ void DependentsIndex::insertRows(const RowShift& shift, int newStride)
         column.resize(kept);
     }
     m_stride = newStride;
-    m_edges = std::move(edges);
     m_later = std::move(later);
+    if (!sorted) {
+        const std::size_t moved = m_edges.size();
+        extractLater(sheet); // from the texts of now, by the new keys
+        for (std::size_t i = moved; i < m_edges.size(); ++i)
+            ++m_offsets[m_edges[i].first];
+        placeCounted();
+        return;
+    }
+    m_edges = std::move(edges);
     m_offsets = {};
     m_readers = {};
     m_addedFirst = {};
@@ -207,7 +227,7 @@ void DependentsIndex::insertRows(const RowShift& shift, int newStride)
     m_addedCount = 0;
 }
 
-bool Memo::insertRows(const RowShift& shift)
+bool Memo::insertRows(const RowShift& shift, const core::Sheet& sheet)
 {
     if (sheetRows != shift.oldRows || stride != shift.oldRows + 1)
         return false;
@@ -244,7 +264,7 @@ bool Memo::insertRows(const RowShift& shift)
     sheetRows = rows;
     stride = int(newStride);
     if (dependents)
-        dependents->insertRows(shift, int(newStride));
+        dependents->insertRows(shift, int(newStride), sheet);
     return true;
 }
 

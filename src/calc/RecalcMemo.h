@@ -52,8 +52,9 @@ public:
     template <typename F> void forEachReader(int c, int r, bool classChanged, F&& f) const;
 
     /// Moves the entries with the rows inserted (keys c * newStride + r from now); entries of
-    /// cells pushed out of the sheet go. Leaves the index to be finished again.
-    void insertRows(const RowShift& shift, int newStride);
+    /// formulas pushed out of the sheet go. An index not finished yet is finished, with the
+    /// sheet's texts of now.
+    void insertRows(const RowShift& shift, int newStride, const core::Sheet& sheet);
 
     /// Calls f(reader) for every formula above row `at` listed as reading a cell at or
     /// below it (possibly more than once). The index must be finished.
@@ -81,6 +82,9 @@ private:
         std::uint32_t next;   // the cell's next one, + 1; 0: none
     };
     bool listed(std::uint32_t key, std::uint32_t entry) const;
+    void extractLater(const core::Sheet& sheet);
+    /// Sorts m_edges into the index, m_offsets holding how many each key has.
+    void placeCounted();
 
     std::vector<std::uint32_t> m_offsets; // by cell key: where its readers start
     std::vector<std::uint32_t> m_readers; // key << 1 | textOnly
@@ -144,7 +148,7 @@ struct Memo final : RecalcMemo {
     void shape(const App& app);
     /// Moves everything with rows inserted into the sheet it was made for: formulas pushed
     /// out of the sheet are taken off. False when it was made for another row count.
-    bool insertRows(const RowShift& shift);
+    bool insertRows(const RowShift& shift, const core::Sheet& sheet);
     std::uint32_t key(int c, int r) const { return std::uint32_t(c * stride + r); }
 
     int sheetRows = 0;
