@@ -55,8 +55,8 @@ public:
     }
 
     /// Has the evaluations list what each formula reads, for an index of the readers of
-    /// each cell (keys c * stride + r).
-    void listReads(int stride);
+    /// each cell (keys c * stride + r); in the memory of the last index when there is one.
+    void listReads(int stride, std::unique_ptr<detail::DependentsIndex> recycled);
     void run();
     /// Writes the settle pass of every formula into the memo, and the index when listed.
     void remember(detail::Memo& memo);
@@ -119,10 +119,14 @@ private:
     std::vector<char> m_listed;
 };
 
-void PassSimulation::listReads(int stride)
+void PassSimulation::listReads(int stride, std::unique_ptr<detail::DependentsIndex> recycled)
 {
     m_stride = stride;
-    m_index = std::make_unique<detail::DependentsIndex>(stride);
+    m_index = std::move(recycled);
+    if (m_index)
+        m_index->recycle(stride);
+    else
+        m_index = std::make_unique<detail::DependentsIndex>(stride);
     m_index->reserve(m_formulas.size());
     m_listed.assign(m_formulas.size(), 0);
     m_evaluator.setRecord(&m_index->collected(), &m_read, stride);
@@ -306,7 +310,7 @@ void PassSimulation::remember(detail::Memo& memo)
 void detail::RecalcAllOnce(App& app)
 {
     detail::Memo& memo = detail::MemoFor(app);
-    memo.dependents.reset();
+    std::unique_ptr<detail::DependentsIndex> recycled = std::move(memo.dependents);
     detail::FormulaTexts formulas;
     const int count = detail::ClassifyCells(app, &formulas, &memo.settle);
     const int lastCol = std::clamp(app.sheet.LastCol, 0, core::MaxCols);
@@ -331,7 +335,7 @@ void detail::RecalcAllOnce(App& app)
     PassSimulation simulation(app, formulas);
     // Runs that show nothing recalculate whole (see RecalcCells) and need no index.
     if (app.Displays != core::CellDisplays::None)
-        simulation.listReads(memo.stride);
+        simulation.listReads(memo.stride, std::move(recycled));
     simulation.run();
     simulation.remember(memo);
 }

@@ -21,6 +21,20 @@ DependentsIndex::DependentsIndex(int stride)
 {
 }
 
+void DependentsIndex::recycle(int stride)
+{
+    m_stride = stride;
+    m_edges.clear();
+    m_later.clear();
+    m_offsets.clear();
+    m_readers.clear();
+    m_addedFirst.clear();
+    m_added.clear();
+    for (auto& column : m_large)
+        column.clear();
+    m_addedCount = 0;
+}
+
 DependentsIndex::DependentsIndex(const App& app, int stride, int lastCol, int lastRow,
                                  const SettleArray& settle)
     : m_stride(stride)
@@ -79,7 +93,7 @@ void DependentsIndex::placeCounted()
         m_readers[m_offsets[edge.first]++] = edge.second;
     std::copy_backward(m_offsets.begin(), m_offsets.end() - 1, m_offsets.end());
     m_offsets.front() = 0;
-    m_edges = {};
+    m_edges.clear(); // its memory serves the next index
 }
 
 void DependentsIndex::addTo(std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges,

@@ -27,6 +27,8 @@ public:
     using Edges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
     /// An index that collect() fills and finish() completes.
     explicit DependentsIndex(int stride);
+    /// Empties the index to be filled again, keeping its memory.
+    void recycle(int stride);
     /// Indexes every formula of the memo's used area.
     DependentsIndex(const App& app, int stride, int lastCol, int lastRow,
                     const SettleArray& settle);
