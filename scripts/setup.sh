@@ -6,7 +6,7 @@ packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev googletest libb
           fonts-ipafont-gothic fonts-ipafont-mincho xvfb xdotool xclip imagemagick poppler-utils
           openbox xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
           libfile-mimeinfo-perl libxml2-utils librsvg2-bin cups-client libzip-dev
-          libxlsxwriter-dev libxml2-dev libdeflate-dev python3-openpyxl go-md2man man-db appstream)
+          libxlsxwriter-dev libxml2-dev libdeflate-dev zlib1g-dev python3-openpyxl go-md2man man-db appstream)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,8 +4,11 @@
 
 #include <libdeflate.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <limits>
+#include <optional>
+#include <thread>
 
 namespace files::xlsx {
 
@@ -271,6 +274,29 @@ void put32(QByteArray& out, std::uint32_t value)
 constexpr std::uint32_t DosDate = (1 << 5) | 1;
 /// Parts above this size are deflated at the fastest level.
 constexpr qsizetype LargePart = 1 << 20;
+/// Parts above this size are deflated in two pieces at once.
+constexpr qsizetype SplitPart = 8 << 20;
+
+/// Raw deflate of `data` at the fastest level, ended by a sync flush (an empty stored block,
+/// not final) so that another deflate stream may follow it; nullopt on failure.
+std::optional<QByteArray> deflateFront(QByteArrayView data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size())) + 16), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, Z_SYNC_FLUSH);
+    const bool whole = result == Z_OK && stream.avail_in == 0 && stream.avail_out > 0;
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    if (!whole)
+        return std::nullopt;
+    return out;
+}
 
 } // namespace
 
@@ -316,12 +342,33 @@ bool ZipWriter::add(const QByteArray& name, QByteArrayView data)
     put16(m_out, 0); // extra field
     m_out.append(name);
     const qsizetype start = m_out.size();
-    m_out.resize(start + qsizetype(bound));
-    const std::size_t packed = libdeflate_deflate_compress(
-        compressor, data.data(), std::size_t(data.size()), m_out.data() + start, bound);
-    if (packed == 0)
+    // A large part: its front deflated by zlib in a second thread (a stream that goes on)
+    // while libdeflate deflates the rest (the final blocks) here.
+    if (data.size() > SplitPart) {
+        const auto cut = std::size_t(data.size() * 3 / 10); // zlib is about half as fast
+        const std::size_t rest = std::size_t(data.size()) - cut;
+        std::optional<QByteArray> front;
+        std::thread worker([&] { front = deflateFront(data.first(qsizetype(cut))); });
+        QByteArray back(qsizetype(libdeflate_deflate_compress_bound(compressor, rest)),
+                        Qt::Uninitialized);
+        const std::size_t packedRest = libdeflate_deflate_compress(
+            compressor, data.data() + cut, rest, back.data(), std::size_t(back.size()));
+        worker.join();
+        if (!front || packedRest == 0)
+            return false;
+        m_out.append(*front);
+        m_out.append(back.constData(), qsizetype(packedRest));
+    } else {
+        m_out.resize(start + qsizetype(bound));
+        const std::size_t made = libdeflate_deflate_compress(
+            compressor, data.data(), std::size_t(data.size()), m_out.data() + start, bound);
+        if (made == 0)
+            return false;
+        m_out.resize(start + qsizetype(made));
+    }
+    const std::size_t packed = std::size_t(m_out.size() - start);
+    if (std::uint64_t(m_out.size()) >= most - (1 << 24))
         return false;
-    m_out.resize(start + qsizetype(packed));
     entry.packed = std::uint32_t(packed);
     for (int i = 0; i < 4; ++i)
         m_out[sizes + i] = char((entry.packed >> (8 * i)) & 0xFF);
