@@ -226,7 +226,7 @@ private:
     Evaluator m_evaluator;
     const detail::ColumnFormats m_formats;
     std::vector<Active> m_active;
-    std::vector<int>& m_slots; // by key: the formula's place in m_active, or -1
+    std::vector<int>& m_slots;              // by key: the formula's place in m_active, or -1
     std::vector<std::uint32_t> m_zeroJoins; // readers of changed cells
     Moments m_events;
     std::unordered_multimap<std::uint32_t, CellWatch> m_cellWatches; // by the cell waited on

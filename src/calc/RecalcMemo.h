@@ -115,8 +115,7 @@ void DependentsIndex::forEachReader(int c, int r, bool classChanged, F&& f) cons
             take(large.reader);
 }
 
-template <typename F>
-void DependentsIndex::forEachReaderAbove(int at, int rows, F&& f) const
+template <typename F> void DependentsIndex::forEachReaderAbove(int at, int rows, F&& f) const
 {
     const auto stride = std::uint32_t(m_stride);
     const auto above = [&](std::uint32_t entry) {

@@ -135,8 +135,9 @@ public:
     {
         const long long row = rowValue(from, to);
         if (m_moved)
-            note(to, row >= m_shift.at && row <= m_shift.oldRows
-                         && row + m_shift.count <= m_shift.rows);
+            note(to,
+                 row >= m_shift.at && row <= m_shift.oldRows
+                     && row + m_shift.count <= m_shift.rows);
         else
             note(to, row < m_shift.at);
     }
@@ -241,8 +242,7 @@ bool keptRowAt(const char16_t* p, const char16_t* end)
 }
 
 /// The one pass over a formula (text begins with "=").
-template <typename W>
-void adjustInto(W& w, const QString& text, int dc, int dr, int sheetRows)
+template <typename W> void adjustInto(W& w, const QString& text, int dc, int dr, int sheetRows)
 {
     const auto* p = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = p + text.size();

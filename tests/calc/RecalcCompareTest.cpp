@@ -37,9 +37,9 @@ public:
             r < rows ? name(c, r + 1) : (pick(0, 3) == 0 ? name(c, 1) : QStringLiteral("0"));
         const QString previous =
             r > 1 ? name(c, r - 1) : (pick(0, 3) == 0 ? name(c, rows) : QStringLiteral("0"));
-        const QString over = pick(0, 3) == 0
-            ? target + QString::number(top + 1) + u':' + target + QString::number(top + pick(1, rows))
-            : target + u':' + target;
+        const QString over = pick(0, 3) == 0 ? target + QString::number(top + 1) + u':' + target
+                + QString::number(top + pick(1, rows))
+                                             : target + u':' + target;
         QString count = QStringLiteral("COUNTIF(") + over + u',' + criterion() + u')';
         switch (pick(0, 14)) {
         case 13:
@@ -114,7 +114,8 @@ private:
         case 4: {
             // A kept row, or a row spelt as a fraction (rounded half to even).
             const QString cell = name(pick(1, cols), pick(1, rows));
-            return pick(0, 1) == 0 ? cell.left(1) + u'$' + cell.mid(1) : cell + QStringLiteral(".5");
+            return pick(0, 1) == 0 ? cell.left(1) + u'$' + cell.mid(1)
+                                   : cell + QStringLiteral(".5");
         }
         default: return name(pick(1, cols), pick(1, pick(0, 19) == 0 ? rows + 1 : rows));
         }
@@ -299,6 +300,25 @@ TEST(RecalcCompareTest, ArbitraryFormulaTextsNeitherBreakNorDiffer)
     }
 }
 
+/// Inserts or deletes `count` rows or columns at cell (c, r) through the command, as its
+/// dialog would; returns what it did, for the trace.
+QString shift(App& app, int c, int r, bool insert, bool byRows, int count)
+{
+    app.grid.col = c;
+    app.grid.row = r;
+    app.grid.selection = core::CellBlock{c, c, r, r};
+    edit::InsertDialogState& d = app.insertDialog;
+    d.tag = insert ? d.TagInsert : d.TagDelete;
+    d.setDirection(byRows ? d.Rows : d.Columns);
+    d.txtNum = count;
+    if (insert)
+        edit::RunInsert(app);
+    else if (app.sheet.SheetRows > 1)
+        edit::RunDelete(app);
+    return QString::fromLatin1(insert ? "insert " : "delete ") + QString::number(count)
+        + QString::fromLatin1(byRows ? " rows at " : " columns at ") + core::CellName(c, r);
+}
+
 /// One random edit through its command; returns what it did, for the trace.
 QString randomEdit(SheetGenerator& g, App& app, bool chains, int only = -1)
 {
@@ -362,33 +382,13 @@ QString randomEdit(SheetGenerator& g, App& app, bool chains, int only = -1)
         const bool byRows = g.pick(0, 2) != 0;
         int c, r;
         cellIn(c, r);
-        app.grid.col = c;
-        app.grid.row = r;
-        app.grid.selection = core::CellBlock{c, c, r, r};
-        edit::InsertDialogState& d = app.insertDialog;
-        d.tag = insert ? d.TagInsert : d.TagDelete;
-        d.setDirection(byRows ? d.Rows : d.Columns);
-        d.txtNum = std::min(g.pick(1, 2), byRows && !insert ? std::max(1, rows - r) : 2);
-        if (insert)
-            edit::RunInsert(app);
-        else if (rows > 1)
-            edit::RunDelete(app);
-        return QString::fromLatin1(insert ? "insert " : "delete ") + QString::number(d.txtNum)
-            + QString::fromLatin1(byRows ? " rows at " : " columns at ") + core::CellName(c, r);
+        const int count = std::min(g.pick(1, 2), byRows && !insert ? std::max(1, rows - r) : 2);
+        return shift(app, c, r, insert, byRows, count);
     }
     case 12: {
         int c, r;
         cellIn(c, r);
-        app.grid.col = c;
-        app.grid.row = r;
-        app.grid.selection = core::CellBlock{c, c, r, r};
-        edit::InsertDialogState& d = app.insertDialog;
-        d.tag = d.TagInsert;
-        d.setDirection(d.Rows);
-        d.txtNum = g.pick(1, 3);
-        edit::RunInsert(app);
-        return QStringLiteral("insert ") + QString::number(d.txtNum) + QStringLiteral(" rows at ")
-            + core::CellName(c, r);
+        return shift(app, c, r, true, true, g.pick(1, 3));
     }
     case 8: {
         app.grid.selection = blockIn();
@@ -490,10 +490,9 @@ TEST(RecalcCompareTest, RowsInsertedIntoAFullSheetReachTheFormulasAboveThatReadM
     };
     const Case cases[] = {
         {"=SUM(31990:32000)", 31995, "5"}, // whole rows, by column in the index
-        {"=SUM(31990:32000)", 31999, "5"},  // the 7 falls off the end
-        {"=A32000", 31990, "0"},            // one cell, pushed out
-        {"=COUNT(A:A)", 31999, "1"},
-        {"=A31995+1", 31995, "1"},          // now the inserted row
+        {"=SUM(31990:32000)", 31999, "5"}, // the 7 falls off the end
+        {"=A32000", 31990, "0"},           // one cell, pushed out
+        {"=COUNT(A:A)", 31999, "1"},       {"=A31995+1", 31995, "1"}, // now the inserted row
     };
     for (const Case& c : cases) {
         SheetGenerator g(1);
@@ -507,13 +506,7 @@ TEST(RecalcCompareTest, RowsInsertedIntoAFullSheetReachTheFormulasAboveThatReadM
         sheet::RescanExtent(app);
         calc::RecalcAll(app);
         app.VerifyRecalc = true;
-        app.grid.col = 3;
-        app.grid.row = c.at;
-        app.grid.selection = core::CellBlock{3, 3, c.at, c.at};
-        app.insertDialog.tag = app.insertDialog.TagInsert;
-        app.insertDialog.setDirection(app.insertDialog.Rows);
-        app.insertDialog.txtNum = 1;
-        edit::RunInsert(app);
+        shift(app, 3, c.at, true, true, 1);
         SCOPED_TRACE(c.formula);
         EXPECT_EQ(app.RecalcMismatch, QString());
         EXPECT_EQ(app.sheet.GridText[2][1].trimmed(), QString::fromLatin1(c.expected));
