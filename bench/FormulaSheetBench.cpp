@@ -82,18 +82,16 @@ const QString& formulaSheetPath()
     return path;
 }
 
+/// The opened sheet; a benchmark whose sheet did not load whole is skipped with an error.
 struct FormulaSheet {
-    FormulaSheet()
+    explicit FormulaSheet(benchmark::State& state)
     {
         files::ResetSheetState(app);
         files::OpenCsv(app, formulaSheetPath());
-    }
-    bool loaded() const
-    {
         if (app.sheet.LastRow == 32000 && app.sheet.LastCol == 10)
-            return true;
+            return;
         std::fprintf(stderr, "loaded %d x %d\n", app.sheet.LastCol, app.sheet.LastRow);
-        return false;
+        state.SkipWithError("the sheet did not load");
     }
     platform::FakePlatform fakes;
     App app{fakes.services()};
@@ -102,9 +100,7 @@ struct FormulaSheet {
 /// Enters a number into C16000: its row's formulas, COUNTIF(C:C,5) and SUM(D:H) depend on it.
 void BM_FormulaSheet_Entry_FewDependents(benchmark::State& state)
 {
-    FormulaSheet b;
-    if (!b.loaded())
-        state.SkipWithError("the sheet did not load");
+    FormulaSheet b(state);
     b.app.grid.col = 3;
     b.app.grid.row = 16000;
     int k = 0;
@@ -119,9 +115,7 @@ BENCHMARK(BM_FormulaSheet_Entry_FewDependents)->Unit(benchmark::kMillisecond);
 /// Enters a number into A1, which feeds the running total I1..I32000.
 void BM_FormulaSheet_Entry_Chain(benchmark::State& state)
 {
-    FormulaSheet b;
-    if (!b.loaded())
-        state.SkipWithError("the sheet did not load");
+    FormulaSheet b(state);
     b.app.grid.col = 1;
     b.app.grid.row = 1;
     int k = 0;
@@ -136,9 +130,7 @@ BENCHMARK(BM_FormulaSheet_Entry_Chain)->Unit(benchmark::kMillisecond);
 /// two sources in turn so that every paste changes the values below.
 void BM_FormulaSheet_Paste_26x1000(benchmark::State& state)
 {
-    FormulaSheet b;
-    if (!b.loaded())
-        state.SkipWithError("the sheet did not load");
+    FormulaSheet b(state);
     int k = 0;
     for (auto _ : state) {
         const int top = ++k % 2 ? 2 : 5002;
@@ -157,9 +149,7 @@ BENCHMARK(BM_FormulaSheet_Paste_26x1000)->Unit(benchmark::kMillisecond);
 /// (opening is not timed).
 void BM_FormulaSheet_InsertRow(benchmark::State& state)
 {
-    auto b = std::make_unique<FormulaSheet>();
-    if (!b->loaded())
-        state.SkipWithError("the sheet did not load");
+    auto b = std::make_unique<FormulaSheet>(state);
     for (auto _ : state) {
         App& app = b->app;
         app.grid.col = 1;
@@ -171,7 +161,7 @@ void BM_FormulaSheet_InsertRow(benchmark::State& state)
         edit::RunInsert(app);
         benchmark::DoNotOptimize(app.sheet.GridText[9][32000]);
         state.PauseTiming();
-        b = std::make_unique<FormulaSheet>();
+        b = std::make_unique<FormulaSheet>(state);
         state.ResumeTiming();
     }
 }
@@ -180,9 +170,7 @@ BENCHMARK(BM_FormulaSheet_InsertRow)->Unit(benchmark::kMillisecond)->Iterations(
 /// Replace all over column C: every 5 becomes 6, and back in the next iteration (3,200 cells).
 void BM_FormulaSheet_ReplaceAll(benchmark::State& state)
 {
-    FormulaSheet b;
-    if (!b.loaded())
-        state.SkipWithError("the sheet did not load");
+    FormulaSheet b(state);
     int k = 0;
     for (auto _ : state) {
         const bool forth = ++k % 2;

@@ -22,6 +22,15 @@ int rowDigits(int sheetRows)
     return k;
 }
 
+/// The value of a row number's digits (large ones saturate).
+long long rowValue(const char16_t* from, const char16_t* to)
+{
+    long long value = 0;
+    for (const char16_t* p = from; p < to; ++p)
+        value = std::min(value * 10 + (*p - u'0'), 1000000000LL);
+    return value;
+}
+
 /// Writes one formula into a buffer that is large enough for any growth: a row number takes
 /// at least one character of the input and writes at most rowDigits characters.
 class Writer {
@@ -38,10 +47,8 @@ public:
     }
     void putRow(const char16_t* from, const char16_t* to, int dr, int sheetRows)
     {
-        long long value = 0;
-        for (const char16_t* p = from; p < to; ++p)
-            value = std::min(value * 10 + (*p - u'0'), 1000000000LL);
-        value = std::clamp(value + dr, 1LL, std::max(1LL, (long long)sheetRows));
+        long long value =
+            std::clamp(rowValue(from, to) + dr, 1LL, std::max(1LL, (long long)sheetRows));
         char16_t digits[12];
         int k = 0;
         do {
@@ -106,15 +113,6 @@ QString AdjustRowNumber(QStringView digits, int dr, int sheetRows)
 
 namespace {
 
-/// The value of a row number's digits (large ones saturate).
-long long rowValue(const char16_t* from, const char16_t* to)
-{
-    long long value = 0;
-    for (const char16_t* p = from; p < to; ++p)
-        value = std::min(value * 10 + (*p - u'0'), 1000000000LL);
-    return value;
-}
-
 /// Checks, beside writing or instead of it, whether every row a formula names still holds
 /// what it held before rows were inserted: for a formula that moved down with them, the
 /// shifted rows must have moved too and the kept ones not; for one above them, no row may
@@ -133,7 +131,11 @@ public:
     void put(const char16_t*, const char16_t*) {}
     void putRow(const char16_t* from, const char16_t* to, int, int)
     {
-        const long long row = rowValue(from, to);
+        shiftedRow(rowValue(from, to), to);
+    }
+    /// A shifted row number of that value, ending at `to`.
+    void shiftedRow(long long row, const char16_t* to)
+    {
         if (m_moved)
             note(to,
                  row >= m_shift.at && row <= m_shift.oldRows
@@ -171,11 +173,12 @@ public:
     }
     void put(char16_t) {}
     void put(const char16_t*, const char16_t*) {}
-    void putRow(const char16_t* from, const char16_t* to, int dr, int sheetRows)
+    void putRow(const char16_t* from, const char16_t* to, int, int)
     {
-        m_check.putRow(from, to, dr, sheetRows);
+        const long long row = rowValue(from, to);
+        m_check.shiftedRow(row, to);
         if (m_count < MaxSpots)
-            m_spots[m_count] = Spot{int(from - m_text), int(to - from), rowValue(from, to)};
+            m_spots[m_count] = Spot{int(from - m_text), int(to - from), row};
         ++m_count;
     }
     void putFixedRow(const char16_t* from, const char16_t* to) { m_check.putFixedRow(from, to); }
