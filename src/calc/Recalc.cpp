@@ -307,12 +307,12 @@ void PassSimulation::remember(detail::Memo& memo)
 
 } // namespace
 
-void detail::RecalcAllOnce(App& app)
+void detail::RecalcAllOnce(App& app, ConstantValues constants)
 {
     detail::Memo& memo = detail::MemoFor(app);
     std::unique_ptr<detail::DependentsIndex> recycled = std::move(memo.dependents);
     detail::FormulaTexts formulas;
-    const int count = detail::ClassifyCells(app, &formulas, &memo.settle);
+    const int count = detail::ClassifyCells(app, &formulas, &memo.settle, constants);
     const int lastCol = std::clamp(app.sheet.LastCol, 0, core::MaxCols);
     const int lastRow = std::clamp(app.sheet.LastRow, 0, app.sheet.SheetRows);
     // Outside the used area the memo holds empty cells.
@@ -343,6 +343,11 @@ void detail::RecalcAllOnce(App& app)
 void RecalcAll(App& app)
 {
     detail::Verified(app, [&] { detail::RecalcAllOnce(app); });
+}
+
+void RecalcAllWithStoredValues(App& app)
+{
+    detail::Verified(app, [&] { detail::RecalcAllOnce(app, ConstantValues::Stored); });
 }
 
 } // namespace calc

@@ -10,11 +10,20 @@ struct App;
 
 namespace calc {
 
+/// Where a whole recalculation takes the values of number entries from.
+enum class ConstantValues {
+    FromTexts, ///< read from each entry's text
+    Stored,    ///< already in CellValue: whoever stored the entries stored their values too
+};
+
 /// Recalculates the whole sheet: classifies every cell, evaluates formulas in passes,
 /// writes results or error marks into the grid strings, warns about circular references.
 /// Gives exactly the results of RecalcAllPlain, but evaluates a waiting formula again only
 /// when a pending cell it looked at has been evaluated since.
 void RecalcAll(App& app);
+/// RecalcAll when every number entry was stored with its value in CellValue (a file
+/// reader that valued each field as it stored it): the entries' texts are not read again.
+void RecalcAllWithStoredValues(App& app);
 
 /// RecalcAll after an edit that changed the texts of `changed` (and nothing else since the
 /// last recalculation): re-runs only the formulas whose course through the passes the edit

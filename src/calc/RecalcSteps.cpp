@@ -106,8 +106,9 @@ double ConstValue(const QString& text)
     return !text.isEmpty() && text.front() == core::NumberMark ? numberValue(text) : 0.0;
 }
 
-int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes)
+int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes, ConstantValues constants)
 {
+    const bool stored = constants == ConstantValues::Stored;
     core::Sheet& sheet = app.sheet;
     const int cols = std::min(sheet.SheetCols, core::MaxCols);
     const int lastCol = std::clamp(sheet.LastCol, 0, cols);
@@ -124,7 +125,10 @@ int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes)
             return;
         }
         sheet.CellKind[c][r] = core::kindConst;
-        sheet.CellValue[c][r] = m == core::NumberMark ? numberValue(t) : 0.0;
+        if (m != core::NumberMark)
+            sheet.CellValue[c][r] = 0.0;
+        else if (!stored)
+            sheet.CellValue[c][r] = numberValue(t);
         if (classes)
             (*classes)[std::size_t(c)][std::size_t(r)] = m == u'\0' ? ClassEmpty
                 : m == core::NumberMark                             ? ClassCounted

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/Evaluator.h"
+#include "calc/Recalc.h"
 #include "core/NumberFormat.h"
 
 #include <QCollator>
@@ -36,7 +37,8 @@ public:
     }
 
 private:
-    friend int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes);
+    friend int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes,
+                             ConstantValues constants);
     /// Formulas met in pass order; their texts are used where they are.
     void add(int c, int r, const QString& text);
     /// Formulas met row by row; their texts are packed.
@@ -59,8 +61,10 @@ private:
 /// Sets CellValue and CellKind of every cell from its text: formulas of the used area become
 /// kindPending, everything else kindConst with its numeric value. Collects the formulas
 /// when `formulas` is given, and writes the TextClass of every other cell of the used area
-/// into `classes` when that is given; returns the number of formulas.
-int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes = nullptr);
+/// into `classes` when that is given; returns the number of formulas. With
+/// ConstantValues::Stored a number entry keeps the value it has.
+int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes = nullptr,
+                  ConstantValues constants = ConstantValues::FromTexts);
 
 /// CellValue of a cell that is no formula of the used area, as ClassifyCells sets it.
 double ConstValue(const QString& text);
@@ -107,7 +111,7 @@ inline void PrefetchText(const QString& text)
 void WarnCircular(App& app, int c, int r);
 
 /// RecalcAll without the check of App::VerifyRecalc.
-void RecalcAllOnce(App& app);
+void RecalcAllOnce(App& app, ConstantValues constants = ConstantValues::FromTexts);
 
 /// Runs `recalc`; with App::VerifyRecalc set, also runs RecalcAllPlain on a copy of the sheet
 /// as it was before and notes the first difference in App::RecalcMismatch.

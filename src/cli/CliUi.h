@@ -40,6 +40,7 @@ public:
     static constexpr int Unit = 8;
     void setFont(const platform::FontSpec&) override {}
     int textPixels(const QString& text) const override { return core::WidthUnits(text) * Unit; }
+    int asciiPixels(qsizetype n) const override { return int(n) * Unit; }
     int textHeight(const QString&) const override { return 14; }
 };
 

@@ -48,7 +48,7 @@ DecimalScan ScanDecimal(QStringView text)
     while (i < n && isDigit(text[i]))
         mantissa += char(text[i++].unicode());
     if (mantissa.empty())
-        mantissa = "0";
+        mantissa += '0';
     if (i < n && text[i] == u'.') {
         ++i;
         mantissa += '.';
@@ -118,18 +118,20 @@ bool scanShortNumber(QStringView text, double& value)
 
 } // namespace
 
-bool IsNumericText(QStringView text)
+namespace {
+
+/// Whether a text without trailing controls is numeric text, and its value when it is.
+bool scanNumericText(QStringView t, double& value)
 {
-    const QStringView t = trimTrailingControls(text);
+    // A short plain number (no E in front) needs no more.
+    if (scanShortNumber(t, value))
+        return true;
     if (t.isEmpty())
         return false;
     // "E5" is 0 x 10^5 in the notation but is meant as a text.
     const auto isE = [](QChar ch) { return ch == u'E' || ch == u'e'; };
     if (isE(t[0]) || (t.size() > 1 && t[0] == u'-' && isE(t[1])))
         return false;
-    double value = 0;
-    if (scanShortNumber(t, value))
-        return true;
     // After blanks and a sign a number goes on with a digit, a point or an exponent.
     qsizetype i = 0;
     while (i < t.size() && t[i] == u' ')
@@ -138,7 +140,19 @@ bool IsNumericText(QStringView text)
         ++i;
     if (i < t.size() && !isDigit(t[i]) && t[i] != u'.' && t[i] != u'E' && t[i] != u'e')
         return false;
-    return ScanDecimal(t).errorPos == 0;
+    const DecimalScan scan = ScanDecimal(t);
+    if (scan.errorPos != 0)
+        return false;
+    value = scan.value;
+    return true;
+}
+
+} // namespace
+
+bool IsNumericText(QStringView text)
+{
+    double value = 0;
+    return scanNumericText(trimTrailingControls(text), value);
 }
 
 double ParseNumber(QStringView text)
@@ -153,13 +167,8 @@ double ParseNumber(QStringView text)
 
 bool NumericTextValue(QStringView text, double& value)
 {
-    // A short plain number is numeric text (no E in front) and is what ParseNumber reads.
-    if (scanShortNumber(trimTrailingControls(text), value))
-        return true;
-    if (!IsNumericText(text))
-        return false;
-    value = ParseNumber(text);
-    return true;
+    // What ParseNumber reads: the short form, else the general scan.
+    return scanNumericText(trimTrailingControls(text), value);
 }
 
 double NumericValue(QStringView cellText)

@@ -16,19 +16,21 @@ bool IsWideChar(char32_t ch)
 
 int WidthUnits(QStringView text)
 {
-    int units = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (ch.unicode() < 0x80) {
-            ++units;
+    // One unit per character, one more for each wide one; a surrogate pair is two units as
+    // its two halves already count.
+    const char16_t* chars = text.utf16();
+    const qsizetype n = text.size();
+    int units = int(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = chars[i];
+        if (ch < 0x1100)
             continue;
-        }
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            units += 2;
+        if (QChar::isHighSurrogate(ch) && i + 1 < n && QChar::isLowSurrogate(chars[i + 1])) {
             ++i;
             continue;
         }
-        units += IsWideChar(ch.unicode()) ? 2 : 1;
+        if (IsWideChar(ch))
+            ++units;
     }
     return units;
 }

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace files {
@@ -32,16 +34,42 @@ namespace {
 /// Column widths are kept inside the range the column format allows.
 constexpr int MaxColumnWidth = 255;
 
+/// The length of the value shown with thousands separators and no decimals; 0 when only
+/// formatting it tells.
+int groupedLength(double value)
+{
+    // Below 10^15 the value rounds half away from zero to a whole number of its own.
+    const double whole = std::round(std::abs(value));
+    if (!(whole < 1e15))
+        return 0;
+    int digits = 1;
+    for (auto n = std::uint64_t(whole); n >= 10; n /= 10)
+        ++digits;
+    return (value < 0 && whole != 0 ? 1 : 0) + digits + (digits - 1) / 3;
+}
+
 /// The width of a field in whole units. A number is as wide as it will be shown at least:
 /// thousands separators must not cut 9800 to "9,80".
 int unitsOf(const App& app, QStringView field, const QString& text, double value, int unit,
             QString& scratch)
 {
-    // The measure only reads the text: a view of the field needs no copy.
-    int px = sheet::TextPixels(app, QString::fromRawData(field.data(), field.size()));
-    if (text[0] == core::NumberMark && std::abs(value) >= 999.5
-        && core::FormatNumberInto(value, core::NumberFormat{1, 0, u'n'}, scratch))
-        px = std::max(px, sheet::TextPixels(app, scratch));
+    const bool number = text[0] == core::NumberMark;
+    // Where the measure counts printable ASCII characters, a number is measured by its
+    // length: its characters are ASCII, and printable unless controls trail it.
+    int px = number && field.back() >= u' ' ? app.measure().asciiPixels(field.size()) : -1;
+    if (px < 0) {
+        // The measure only reads the text: a view of the field needs no copy.
+        px = sheet::TextPixels(app, QString::fromRawData(field.data(), field.size()));
+    }
+    if (number && std::abs(value) >= 999.5) {
+        // So is the grouped form.
+        const int length = groupedLength(value);
+        const int ascii = length > 0 ? app.measure().asciiPixels(length) : -1;
+        if (ascii >= 0)
+            px = std::max(px, ascii);
+        else if (core::FormatNumberInto(value, core::NumberFormat{1, 0, u'n'}, scratch))
+            px = std::max(px, sheet::TextPixels(app, scratch));
+    }
     return (px + unit - 1) / unit;
 }
 
@@ -99,31 +127,40 @@ private:
     core::TextBlocks* m_blocks;
 };
 
-/// Fields 1..26 of a block of lines, their characters copied one after another: the lines
-/// themselves do not outlive their turn.
+/// Fields 1..26 of a block of lines. The lines do not outlive their turn, so their
+/// characters are copied one after another, and a field is a piece of its line's copy; a
+/// field whose doubled quotes were undone follows as a copy of its own.
 class FieldBlock {
 public:
     void clear()
     {
-        m_chars.resize(0);
+        m_chars.clear();
         m_rows.clear();
     }
     void addLine(QStringView line)
     {
+        const qsizetype base = qsizetype(m_chars.size());
+        append(line);
         std::array<Ref, core::MaxCols>& refs = m_rows.emplace_back();
         qsizetype pos = 0;
         QStringView field;
         for (int i = 0; i < core::MaxCols && pos <= line.size(); ++i) {
             pos = NextField(line, pos, field, m_scratch);
-            refs[std::size_t(i)] = Ref{m_chars.size(), field.size()};
-            m_chars += field;
+            if (field.isEmpty())
+                continue;
+            if (field.data() == m_scratch.constData()) {
+                refs[std::size_t(i)] = Ref{qsizetype(m_chars.size()), field.size()};
+                append(field);
+            } else {
+                refs[std::size_t(i)] = Ref{base + (field.data() - line.data()), field.size()};
+            }
         }
     }
     /// Field i (0-based) of line j of the block; empty when the line has no such field.
     QStringView field(int j, int i) const
     {
         const Ref& ref = m_rows[std::size_t(j)][std::size_t(i)];
-        return QStringView(m_chars).mid(ref.start, ref.size);
+        return QStringView(m_chars.data() + ref.start, ref.size);
     }
 
 private:
@@ -131,7 +168,9 @@ private:
         qsizetype start = 0;
         qsizetype size = 0;
     };
-    QString m_chars;
+    void append(QStringView text) { m_chars.append(text.utf16(), std::size_t(text.size())); }
+
+    std::u16string m_chars;
     QString m_scratch;
     std::vector<std::array<Ref, core::MaxCols>> m_rows;
 };
@@ -253,7 +292,8 @@ template <typename Lines> void importLines(App& app, const QString& path, Lines&
     sheet::RescanExtent(app);
     sheet::RefreshHeaders(app);
     sheet::ShowAllCells(app);
-    calc::RecalcAll(app);
+    // Each number was stored with its value.
+    calc::RecalcAllWithStoredValues(app);
     print::ShowPrintArea(app, false);
     settings::AddRecentFile(app, path);
     sheet.Modified = false;

@@ -35,41 +35,70 @@ Block clampBlock(const App& app, int c1, int c2, int r1, int r2)
                  std::min(r2, app.sheet.SheetRows)};
 }
 
-bool needsQuotes(QStringView text)
+/// Whether a field with this character is written in quotes.
+bool needsQuote(char16_t ch)
 {
-    for (const QChar ch : text)
-        if (ch == u'"' || ch == u',' || ch == u'\r' || ch == u'\n')
-            return true;
-    return false;
+    return ch <= u',' && (ch == u'"' || ch == u',' || ch == u'\r' || ch == u'\n');
 }
 
-/// A line being made: a plain buffer, cheaper to append short fields to than a QString.
-using Line = std::u16string;
+/// A line being made. Its fields are short: a buffer that only grows, filled by plain
+/// loops, costs less per field than a string's append.
+class Line {
+public:
+    void clear() { m_size = 0; }
+    qsizetype size() const { return m_size; }
+    const char16_t* data() const { return m_chars.data(); }
+    QStringView view() const { return QStringView(m_chars.data(), m_size); }
+    /// n more characters at the end, for the caller to write.
+    char16_t* extend(qsizetype n)
+    {
+        const std::size_t need = std::size_t(m_size + n);
+        if (need > m_chars.size())
+            m_chars.resize(std::max(need, 2 * m_chars.size()));
+        char16_t* at = m_chars.data() + m_size;
+        m_size += n;
+        return at;
+    }
+    void truncate(qsizetype size) { m_size = size; }
+    void append(QStringView text)
+    {
+        std::copy(text.utf16(), text.utf16() + text.size(), extend(text.size()));
+    }
+    void append(char16_t ch) { *extend(1) = ch; }
 
-void append(Line& line, QStringView text)
-{
-    line.append(reinterpret_cast<const char16_t*>(text.data()), std::size_t(text.size()));
-}
+private:
+    std::vector<char16_t> m_chars;
+    qsizetype m_size = 0;
+};
 
 /// Appends the field, an apostrophe first when asked: quoted, with inner double quotes
 /// doubled, when it holds a double quote, a comma or a line break.
 void appendCsvField(Line& line, QStringView text, bool apostrophe = false)
 {
-    if (!needsQuotes(text)) {
-        if (apostrophe)
-            line += u'\'';
-        append(line, text);
-        return;
-    }
-    line += u'"';
+    // Copied as it stands while looking for a character that needs the quotes.
+    const qsizetype start = line.size();
+    const char16_t* in = text.utf16();
+    const qsizetype n = text.size();
+    char16_t* out = line.extend(n + (apostrophe ? 1 : 0));
     if (apostrophe)
-        line += u'\'';
-    for (const QChar ch : text) {
-        if (ch == u'"')
-            line += u'"';
-        line += ch.unicode();
+        *out++ = u'\'';
+    bool quoted = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        out[i] = in[i];
+        quoted |= needsQuote(in[i]);
     }
-    line += u'"';
+    if (!quoted)
+        return;
+    line.truncate(start);
+    line.append(u'"');
+    if (apostrophe)
+        line.append(u'\'');
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] == u'"')
+            line.append(u'"');
+        line.append(in[i]);
+    }
+    line.append(u'"');
 }
 
 /// Appends the cell text as the formula export writes it: without its kind mark. A text
@@ -77,24 +106,32 @@ void appendCsvField(Line& line, QStringView text, bool apostrophe = false)
 /// a number) keeps an apostrophe in front, so that the file reads back to the same cells.
 void appendFormulaField(Line& line, const QString& text)
 {
-    if (text.isEmpty() || text[0] != core::TextMark) {
-        appendCsvField(
-            line, text.startsWith(core::NumberMark) ? QStringView(text).mid(1) : QStringView(text));
+    if (text.isEmpty())
         return;
-    }
     const QStringView rest = QStringView(text).mid(1);
-    appendCsvField(line, rest,
-                   rest.startsWith(u'\'') || rest.startsWith(u'=') || core::IsNumericText(rest));
+    if (text.front() == core::NumberMark)
+        appendCsvField(line, rest);
+    else if (text.front() != core::TextMark)
+        appendCsvField(line, text);
+    else
+        appendCsvField(line, rest,
+                       rest.startsWith(u'\'') || rest.startsWith(u'=')
+                           || core::IsNumericText(rest));
 }
 
 /// The lines of a block of rows, made column by column: the texts of a column lie close
 /// together in memory, those of a row do not. `ends` holds the end of each field of a line.
 struct RowLines {
     static constexpr int Size = 64;
+    struct Ends {
+        std::array<qsizetype, core::MaxCols> at;
+        int count = 0;
+        void add(qsizetype end) { at[std::size_t(count++)] = end; }
+    };
     int first = 0;
     int count = 0;
     std::array<Line, Size> lines;
-    std::array<std::vector<qsizetype>, Size> ends;
+    std::array<Ends, Size> ends;
 
     void start(int firstRow, int rows)
     {
@@ -102,7 +139,7 @@ struct RowLines {
         count = rows;
         for (int j = 0; j < count; ++j) {
             lines[std::size_t(j)].clear();
-            ends[std::size_t(j)].clear();
+            ends[std::size_t(j)].count = 0;
         }
     }
 };
@@ -124,12 +161,12 @@ void makeCsvLines(const App& app, sheet::DisplayTexts& shown, const Block& b, in
             Line& line = rows.lines[std::size_t(j)];
             const int r = rows.first + j;
             if (c > b.c1)
-                line += u',';
+                line.append(u',');
             if (filterIndex == 3)
                 appendCsvField(line, shown.at(c, r));
             else
                 appendFormulaField(line, sheet.CellText[c][r]);
-            rows.ends[std::size_t(j)].push_back(qsizetype(line.size()));
+            rows.ends[std::size_t(j)].add(line.size());
         }
     }
 }
@@ -165,8 +202,8 @@ void makeTxtLines(const App& app, sheet::DisplayTexts& shown, const Block& b, Ro
     for (int c = b.c1; c <= b.c2; ++c) {
         for (int j = 0; j < rows.count; ++j) {
             Line& line = rows.lines[std::size_t(j)];
-            append(line, txtField(app, shown, c, rows.first + j));
-            rows.ends[std::size_t(j)].push_back(qsizetype(line.size()));
+            line.append(txtField(app, shown, c, rows.first + j));
+            rows.ends[std::size_t(j)].add(line.size());
         }
     }
 }
@@ -203,8 +240,8 @@ public:
 
     /// Adds the line of row r, its fields ending at `ends` and parted by separators of
     /// separatorSize characters.
-    void addLine(QStringView line, const std::vector<qsizetype>& ends, qsizetype separatorSize,
-                 int c1, int r)
+    void addLine(QStringView line, const RowLines::Ends& ends, qsizetype separatorSize, int c1,
+                 int r)
     {
         if (m_unicode) {
             m_text += line;
@@ -221,15 +258,16 @@ public:
         if (lossless || m_lossyCol > 0)
             return;
         qsizetype start = 0;
-        for (std::size_t i = 0; i < ends.size(); ++i) {
+        for (int i = 0; i < ends.count; ++i) {
+            const qsizetype end = ends.at[std::size_t(i)];
             bool ok = true;
-            toAnsi(line.mid(start, ends[i] - start), &ok);
+            toAnsi(line.mid(start, end - start), &ok);
             if (!ok) {
-                m_lossyCol = c1 + int(i);
+                m_lossyCol = c1 + i;
                 m_lossyRow = r;
                 return;
             }
-            start = ends[i] + separatorSize;
+            start = end + separatorSize;
         }
     }
 
@@ -286,8 +324,8 @@ core::Result<core::Unit> writeRows(App& app, const QString& path, const Block& b
         return file.commit();
     ExportText text(app.SaveUnicode, file);
     forEachLine(b, makeLines, [&](const RowLines& rows, int j) {
-        text.addLine(rows.lines[std::size_t(j)], rows.ends[std::size_t(j)], separatorSize, b.c1,
-                     rows.first + j);
+        text.addLine(rows.lines[std::size_t(j)].view(), rows.ends[std::size_t(j)], separatorSize,
+                     b.c1, rows.first + j);
         app.window().processEvents();
     });
     text.flush();
@@ -310,7 +348,7 @@ template <typename MakeLines> QStringList lines(const Block& b, MakeLines makeLi
     QStringList lines;
     forEachLine(b, makeLines, [&](const RowLines& rows, int j) {
         const Line& line = rows.lines[std::size_t(j)];
-        lines.append(QString::fromUtf16(line.data(), qsizetype(line.size())));
+        lines.append(line.view().toString());
     });
     return lines;
 }

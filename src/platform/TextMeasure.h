@@ -23,6 +23,13 @@ public:
     virtual void setFont(const FontSpec& font) = 0;
     /// Width in pixels of the text drawn in the grid font.
     virtual int textPixels(const QString& text) const = 0;
+    /// Width in pixels of any n printable ASCII characters (U+0020..U+007E) when it depends
+    /// on n alone; -1 when it depends on which characters they are.
+    virtual int asciiPixels(qsizetype n) const
+    {
+        (void)n;
+        return -1;
+    }
     /// Height in pixels of the text drawn in the grid font.
     virtual int textHeight(const QString& text) const = 0;
 };

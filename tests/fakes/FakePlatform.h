@@ -144,6 +144,9 @@ public:
     static constexpr int Height = 14;
     void setFont(const FontSpec& f) override { font = f; }
     int textPixels(const QString& text) const override;
+    /// As a proportional font's measure when countsAscii is off: every text is measured.
+    int asciiPixels(qsizetype n) const override { return countsAscii ? int(n) * Unit : -1; }
+    bool countsAscii = true;
     int textHeight(const QString&) const override { return Height; }
     FontSpec font;
 };

@@ -16,7 +16,14 @@
 /// A fresh sheet with fake services and a folder for the files a test writes.
 class CsvFixture : public ::testing::Test {
 protected:
-    CsvFixture() { files::ResetSheetState(app); }
+    CsvFixture()
+    {
+        files::ResetSheetState(app);
+        // Every recalculation is checked against the plain passes on the sheet as it was:
+        // a reader that stores a number with a value other than its text's shows here.
+        app.VerifyRecalc = true;
+    }
+    void TearDown() override { EXPECT_EQ(app.RecalcMismatch, QString()); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QString writeFile(const QString& name, const QByteArray& bytes) const

@@ -134,6 +134,40 @@ TEST_F(CsvImportTest, ColumnFormatsComeFromTheWidestField)
     EXPECT_EQ(shown(5, 2), u"100,000");
 }
 
+TEST_F(CsvImportTest, NumberColumnsAreAsWideAsTheRawFieldOrTheGroupedValue)
+{
+    struct Case {
+        const char* field;
+        int wid;
+    };
+    const Case cases[] = {
+        {"999.4", 5},              // below 999.5: no separator
+        {"999.5", 5},              // 1,000
+        {"-999.5", 6},             // -1,000
+        {"999999.5", 9},           // rounds up a digit: 1,000,000
+        {"123456.5", 8},           // the raw field: 123,457 is 7
+        {"-1000000", 10},          // -1,000,000
+        {" 1234", 5},              // a blank in front
+        {"12\t", 3},               // a control after the number counts as the field's
+        {"1e15", 21},              // 1,000,000,000,000,000
+        {"999999999999999.5", 21}, // rounds to 10^15
+        {"1e18", 5},               // exponent form
+    };
+    QByteArray line;
+    for (const Case& c : cases)
+        line += QByteArray(c.field) + ',';
+    // Where the measure counts ASCII characters and where it measures every text.
+    for (const bool countsAscii : {true, false}) {
+        fakes.measure.countsAscii = countsAscii;
+        openText(line + "\n");
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(std::string(cases[i].field) + (countsAscii ? " counted" : " measured"));
+            ASSERT_EQ(text(int(i) + 1, 1)[0], core::NumberMark);
+            EXPECT_EQ(app.sheet.ColFormat[int(i) + 1].wid, cases[i].wid);
+        }
+    }
+}
+
 TEST_F(CsvImportTest, FieldsBeyondTheTwentySixthAreDropped)
 {
     QByteArray line;

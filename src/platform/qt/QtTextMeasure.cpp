@@ -156,6 +156,11 @@ int QtTextMeasure::textPixels(const QString& text) const
     return width;
 }
 
+int QtTextMeasure::asciiPixels(qsizetype n) const
+{
+    return m_asciiAdvance64 > 0 ? int((n * m_asciiAdvance64 + 32) / 64) : -1;
+}
+
 int QtTextMeasure::textHeight(const QString&) const
 {
     return m_metrics.height();

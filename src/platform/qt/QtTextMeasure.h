@@ -33,6 +33,7 @@ public:
     QtTextMeasure();
     void setFont(const FontSpec& font) override;
     int textPixels(const QString& text) const override;
+    int asciiPixels(qsizetype n) const override;
     int textHeight(const QString& text) const override;
     const QFont& font() const { return m_font; }
 
