@@ -9,6 +9,7 @@
 #include "files/Access.h"
 #include "files/Fields.h"
 #include "files/FileCommands.h"
+#include "files/MadeAhead.h"
 #include "files/TextFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
@@ -48,28 +49,39 @@ int groupedLength(double value)
     return (value < 0 && whole != 0 ? 1 : 0) + digits + (digits - 1) / 3;
 }
 
-/// The width of a field in whole units. A number is as wide as it will be shown at least:
-/// thousands separators must not cut 9800 to "9,80".
+bool isPrintableAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() < 0x7F; });
+}
+
+/// A field is as wide as it stands, and a number as wide as it will be shown at least:
+/// thousands separators must not cut 9800 to "9,80". Where both are printable ASCII (the
+/// grouped form always is), the field is as wide as this many such characters; -1 when the
+/// measure has to tell.
+qsizetype asciiWidthOf(QStringView field, bool printable, QChar mark, double value)
+{
+    if (!printable)
+        return -1;
+    qsizetype length = field.size();
+    if (mark == core::NumberMark && std::abs(value) >= 999.5) {
+        const int grouped = groupedLength(value);
+        if (grouped == 0)
+            return -1;
+        length = std::max<qsizetype>(length, grouped);
+    }
+    return length;
+}
+
+/// The width of a field in whole units, by the measure (see asciiWidthOf).
 int unitsOf(const App& app, QStringView field, const QString& text, double value, int unit,
             QString& scratch)
 {
-    const bool number = text[0] == core::NumberMark;
-    // Where the measure counts printable ASCII characters, a number is measured by its
-    // length: its characters are ASCII, and printable unless controls trail it.
-    int px = number && field.back() >= u' ' ? app.measure().asciiPixels(field.size()) : -1;
-    if (px < 0) {
-        // The measure only reads the text: a view of the field needs no copy.
-        px = sheet::TextPixels(app, QString::fromRawData(field.data(), field.size()));
-    }
-    if (number && std::abs(value) >= 999.5) {
-        // So is the grouped form.
-        const int length = groupedLength(value);
-        const int ascii = length > 0 ? app.measure().asciiPixels(length) : -1;
-        if (ascii >= 0)
-            px = std::max(px, ascii);
-        else if (core::FormatNumberInto(value, core::NumberFormat{1, 0, u'n'}, scratch))
-            px = std::max(px, sheet::TextPixels(app, scratch));
-    }
+    // The measure only reads the text: a view of the field needs no copy.
+    int px = sheet::TextPixels(app, QString::fromRawData(field.data(), field.size()));
+    if (text[0] == core::NumberMark && std::abs(value) >= 999.5
+        && core::FormatNumberInto(value, core::NumberFormat{1, 0, u'n'}, scratch))
+        px = std::max(px, sheet::TextPixels(app, scratch));
     return (px + unit - 1) / unit;
 }
 
@@ -135,44 +147,68 @@ public:
     void clear()
     {
         m_chars.clear();
-        m_rows.clear();
+        for (std::vector<Field>& column : m_columns)
+            column.clear();
     }
     void addLine(QStringView line)
     {
         const qsizetype base = qsizetype(m_chars.size());
         append(line);
-        std::array<Ref, core::MaxCols>& refs = m_rows.emplace_back();
+        // Kept column by column, as they are stored.
+        for (std::vector<Field>& column : m_columns)
+            column.emplace_back();
+        const char16_t* chars = line.utf16();
+        const qsizetype n = line.size();
         qsizetype pos = 0;
-        QStringView field;
-        for (int i = 0; i < core::MaxCols && pos <= line.size(); ++i) {
-            pos = NextField(line, pos, field, m_scratch);
-            if (field.isEmpty())
-                continue;
-            if (field.data() == m_scratch.constData()) {
-                refs[std::size_t(i)] = Ref{qsizetype(m_chars.size()), field.size()};
-                append(field);
+        QStringView view;
+        for (int i = 0; i < core::MaxCols && pos <= n; ++i) {
+            if (pos < n && chars[pos] == u'"') {
+                pos = NextField(line, pos, view, m_scratch);
             } else {
-                refs[std::size_t(i)] = Ref{base + (field.data() - line.data()), field.size()};
+                // The common field without quotes, split here.
+                qsizetype end = pos;
+                while (end < n && chars[end] != u',')
+                    ++end;
+                view = QStringView(chars + pos, end - pos);
+                pos = end + 1;
             }
+            if (view.isEmpty())
+                continue;
+            Field& field = m_columns[std::size_t(i)].back();
+            if (view.data() == m_scratch.constData()) {
+                field.start = qsizetype(m_chars.size());
+                append(view);
+            } else {
+                field.start = base + (view.data() - line.data());
+            }
+            field.size = view.size();
+            field.printable = isPrintableAscii(view);
         }
     }
-    /// Field i (0-based) of line j of the block; empty when the line has no such field.
+    /// Field i (0-based) of line j of the block as it stands; empty when the line has no
+    /// such field.
     QStringView field(int j, int i) const
     {
-        const Ref& ref = m_rows[std::size_t(j)][std::size_t(i)];
-        return QStringView(m_chars.data() + ref.start, ref.size);
+        const Field& field = m_columns[std::size_t(i)][std::size_t(j)];
+        return QStringView(m_chars.data() + field.start, field.size);
+    }
+    /// Whether all its characters are printable ASCII.
+    bool printable(int j, int i) const
+    {
+        return m_columns[std::size_t(i)][std::size_t(j)].printable;
     }
 
 private:
-    struct Ref {
+    struct Field {
         qsizetype start = 0;
         qsizetype size = 0;
+        bool printable = false;
     };
     void append(QStringView text) { m_chars.append(text.utf16(), std::size_t(text.size())); }
 
     std::u16string m_chars;
     QString m_scratch;
-    std::vector<std::array<Ref, core::MaxCols>> m_rows;
+    std::array<std::vector<Field>, core::MaxCols> m_columns;
 };
 
 /// Stores the fields of the first `rows` lines with their kind marks (a numeric field gets
@@ -184,17 +220,23 @@ std::array<int, core::MaxCols + 1> storeFields(App& app, Lines& lines, int rows)
     core::Sheet& sheet = app.sheet;
     std::array<int, core::MaxCols + 1> widest{};
     const int unit = sheet::CharUnit(app, 1);
+    const platform::TextMeasure& measure = app.measure();
     QString scratch;
     // Lines are split in blocks and their cells stored column by column, so that the texts
-    // of a column lie close together in memory for the column-wise passes that follow.
-    constexpr int Block = 128;
-    FieldBlock block;
-    TextStore store(app);
-    for (int first = 1; first <= rows; first += Block) {
-        const int last = std::min(rows, first + Block - 1);
+    // of a column lie close together in memory for the column-wise passes that follow. The
+    // next block is split meanwhile; only that thread reads the lines.
+    constexpr int Block = 512;
+    MadeAhead<FieldBlock> blocks((rows + Block - 1) / Block, [&](FieldBlock& block, int k) {
         block.clear();
-        for (int j = first; j <= last; ++j) {
+        for (int j = k * Block + 1; j <= std::min(rows, (k + 1) * Block); ++j)
             block.addLine(lines.next());
+    });
+    TextStore store(app);
+    for (int k = 0; k < blocks.count(); ++k) {
+        const FieldBlock& block = blocks.take(k);
+        const int first = k * Block + 1;
+        const int last = std::min(rows, first + Block - 1);
+        for (int j = first; j <= last; ++j) {
             if (j % 100 == 0)
                 sheet::ShowStatus(app, QString::number(j) + QStringLiteral("行目 読み込み中"));
             app.window().processEvents();
@@ -210,9 +252,15 @@ std::array<int, core::MaxCols + 1> storeFields(App& app, Lines& lines, int rows)
                 // at(): a stored text stays where it lies.
                 if (text.at(0) == core::NumberMark)
                     sheet.CellValue[i][j] = value;
-                if (unit > 0)
+                if (unit > 0) {
+                    const qsizetype ascii =
+                        asciiWidthOf(field, block.printable(j - first, i - 1), text.at(0), value);
+                    const int px = ascii >= 0 ? measure.asciiPixels(ascii) : -1;
                     wide = std::max(
-                        wide, unitsOf(app, field, text, sheet.CellValue[i][j], unit, scratch));
+                        wide,
+                        px >= 0 ? (px + unit - 1) / unit
+                                : unitsOf(app, field, text, sheet.CellValue[i][j], unit, scratch));
+                }
                 sheet.CellText[i][j] = std::move(text);
             }
         }

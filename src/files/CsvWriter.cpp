@@ -1,6 +1,7 @@
 #include "files/Csv.h"
 
 #include "core/Cells.h"
+#include "files/MadeAhead.h"
 #include "files/TextFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
@@ -122,7 +123,7 @@ void appendFormulaField(Line& line, const QString& text)
 /// The lines of a block of rows, made column by column: the texts of a column lie close
 /// together in memory, those of a row do not. `ends` holds the end of each field of a line.
 struct RowLines {
-    static constexpr int Size = 64;
+    static constexpr int Size = 256;
     struct Ends {
         std::array<qsizetype, core::MaxCols> at;
         int count = 0;
@@ -300,15 +301,29 @@ private:
     int m_lossyRow = 0;
 };
 
-/// Rows r1..r2 of the block, made by makeLines(rows) a block of rows at a time.
+/// Rows r1..r2 of the block, made by makeLines(rows) a block of rows at a time and handed to
+/// `use` in their order. `inTwo`: a second thread makes every other block meanwhile, with the
+/// same makeLines, which must then only read the cells.
 template <typename MakeLines>
 void forEachLine(const Block& b, MakeLines makeLines,
-                 const std::function<void(const RowLines&, int)>& use)
+                 const std::function<void(const RowLines&, int)>& use, bool inTwo = false)
 {
-    auto rows = std::make_unique<RowLines>();
-    for (int first = b.r1; first <= b.r2; first += RowLines::Size) {
-        rows->start(first, std::min(RowLines::Size, b.r2 - first + 1));
-        makeLines(*rows);
+    const int blocks = b.r2 >= b.r1 ? (b.r2 - b.r1) / RowLines::Size + 1 : 0;
+    const auto make = [&](RowLines& rows, int k) {
+        const int first = b.r1 + k * RowLines::Size;
+        rows.start(first, std::min(RowLines::Size, b.r2 - first + 1));
+        makeLines(rows);
+    };
+    // The odd blocks, when they are made in the second thread.
+    const auto odd = std::make_unique<MadeAhead<RowLines>>(
+        inTwo ? blocks / 2 : 0, [&](RowLines& rows, int m) { make(rows, 2 * m + 1); });
+    auto own = std::make_unique<RowLines>();
+    for (int k = 0; k < blocks; ++k) {
+        const RowLines* rows = own.get();
+        if (inTwo && k % 2 == 1)
+            rows = &odd->take(k / 2);
+        else
+            make(*own, k);
         for (int j = 0; j < rows->count; ++j)
             use(*rows, j);
     }
@@ -316,18 +331,21 @@ void forEachLine(const Block& b, MakeLines makeLines,
 
 template <typename MakeLines>
 core::Result<core::Unit> writeRows(App& app, const QString& path, const Block& b,
-                                   qsizetype separatorSize, MakeLines makeLines)
+                                   qsizetype separatorSize, MakeLines makeLines, bool inTwo = false)
 {
     sheet::BusyGuard busy(app);
     SafeFileWriter file(path);
     if (!file.isOpen())
         return file.commit();
     ExportText text(app.SaveUnicode, file);
-    forEachLine(b, makeLines, [&](const RowLines& rows, int j) {
-        text.addLine(rows.lines[std::size_t(j)].view(), rows.ends[std::size_t(j)], separatorSize,
-                     b.c1, rows.first + j);
-        app.window().processEvents();
-    });
+    forEachLine(
+        b, makeLines,
+        [&](const RowLines& rows, int j) {
+            text.addLine(rows.lines[std::size_t(j)].view(), rows.ends[std::size_t(j)],
+                         separatorSize, b.c1, rows.first + j);
+            app.window().processEvents();
+        },
+        inTwo);
     text.flush();
     core::Result<core::Unit> written = file.commit();
     if (!written)
@@ -374,8 +392,11 @@ core::Result<core::Unit> WriteCsv(App& app, const QString& path, int c1, int c2,
 {
     const Block b = clampBlock(app, c1, c2, r1, r2);
     sheet::DisplayTexts shown(app);
-    return writeRows(app, path, b, 1,
-                     [&](RowLines& rows) { makeCsvLines(app, shown, b, filterIndex, rows); });
+    // The stored forms only read the cells, so two threads make them; display texts may
+    // measure texts, which only this thread may do.
+    return writeRows(
+        app, path, b, 1, [&](RowLines& rows) { makeCsvLines(app, shown, b, filterIndex, rows); },
+        filterIndex != 3);
 }
 
 core::Result<core::Unit> WriteTxt(App& app, const QString& path, int c1, int c2, int r1, int r2)

@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <QSysInfo>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -125,6 +126,48 @@ qsizetype lineEnd(const char* data, qsizetype from, qsizetype size)
     const qsizetype stop = lf ? static_cast<const char*>(lf) - data : size;
     const void* cr = std::memchr(data + from, '\r', std::size_t(stop - from));
     return cr ? static_cast<const char*>(cr) - data : stop;
+}
+
+/// Decodes bytes already checked to be valid UTF-8 into out, which has room for as many
+/// characters as there are bytes; returns the number of characters. Runs of ASCII, most of a
+/// line, go eight bytes at a time.
+qsizetype decodeValidUtf8(QByteArrayView bytes, char16_t* out)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    char16_t* const start = out;
+    while (p < end) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080u)
+                break;
+            for (int i = 0; i < 8; ++i)
+                out[i] = p[i];
+            p += 8;
+            out += 8;
+        }
+        if (p == end)
+            break;
+        const uchar b = *p;
+        if (b < 0x80) {
+            *out++ = b;
+            p += 1;
+        } else if (b < 0xE0) {
+            *out++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (b < 0xF0) {
+            *out++ = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const char32_t code = char32_t(((b & 0x07) << 18) | ((p[1] & 0x3F) << 12)
+                                           | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F));
+            *out++ = QChar::highSurrogate(code);
+            *out++ = QChar::lowSurrogate(code);
+            p += 4;
+        }
+    }
+    return out - start;
 }
 
 bool readFailed(const QIODevice& device)
@@ -276,13 +319,9 @@ QStringView TextLines::next()
     if (end < size && data[end] == '\r' && m_bufferPos < size && data[m_bufferPos] == '\n')
         ++m_bufferPos;
     // Valid UTF-8 decodes the same in pieces cut at line ends; a mark inside the text stays.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless
-                               | QStringDecoder::Flag::ConvertInitialBom);
-    m_line.resize(decoder.requiredSpace(bytes.size()));
-    const QChar* out = decoder.appendToBuffer(m_line.data(), bytes);
-    m_line.resize(out - m_line.constData());
-    return m_line;
+    if (m_line.size() < std::size_t(bytes.size()))
+        m_line.resize(std::size_t(bytes.size()));
+    return QStringView(m_line.data(), decodeValidUtf8(bytes, m_line.data()));
 }
 
 QStringList DecodeTextLines(const QByteArray& bytes, TextEncoding* detected)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace files {
 
@@ -52,7 +53,7 @@ private:
     bool m_deviceEnd = false;
     QString m_text; // any other encoding, decoded at once
     qsizetype m_textPos = 0;
-    QString m_line;
+    std::u16string m_line; // the last line's characters, and room for a longer one
     qsizetype m_count = 0;
     qsizetype m_taken = 0;
     TextEncoding m_encoding = TextEncoding::Ansi;

@@ -24,7 +24,7 @@ public:
     /// Width in pixels of the text drawn in the grid font.
     virtual int textPixels(const QString& text) const = 0;
     /// Width in pixels of any n printable ASCII characters (U+0020..U+007E) when it depends
-    /// on n alone; -1 when it depends on which characters they are.
+    /// on n alone, growing with n; -1 when it depends on which characters they are.
     virtual int asciiPixels(qsizetype n) const
     {
         (void)n;

@@ -57,6 +57,26 @@ TEST_F(CsvExportTest, SixFieldLineRoundTripsAsFormulas)
     EXPECT_EQ(text(3, 1), QChar(core::TextMark) + QStringLiteral("say \"hi\""));
 }
 
+TEST_F(CsvExportTest, AFileOfManyBlocksOfLinesRoundTripsInItsOrder)
+{
+    // Lines are split and written a block at a time, every other block in a second thread:
+    // each line must come back as it was, in its place.
+    QString lines;
+    for (int r = 1; r <= 2000; ++r) {
+        if (r % 9 == 0) {
+            lines += u"\r\n";
+            continue;
+        }
+        lines +=
+            QStringLiteral("%1,item %1,\"a,%1\",\"say \"\"hi\"\" %1\",=A%1*2,'007,東京%1,%2\r\n")
+                .arg(r)
+                .arg(r * 0.25);
+    }
+    openText(lines.toUtf8());
+    ASSERT_EQ(app.sheet.LastRow, 2000);
+    EXPECT_EQ(csv(2), utf16(lines));
+}
+
 TEST_F(CsvExportTest, TextsThatWouldReadBackAsSomethingElseKeepAnApostrophe)
 {
     openText("''quoted,'=not a formula,'12,plain\n");

@@ -60,6 +60,12 @@ TEST(TextFileTest, DecodesByMarkOrContentAndSplitsAnyLineEnd)
          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
           QString()}},
         {"empty", QByteArray(), TextEncoding::Utf8, {}},
+        // Characters of one to four bytes between and after runs of eight ASCII bytes and
+        // more; a mark that does not begin the file stays.
+        {"utf8 widths",
+         u"abcdefghé¥東𠮷xyz12345678東"_s.toUtf8() + "\n\xEF\xBB\xBFmid\n1234567\xC3\xA9",
+         TextEncoding::Utf8,
+         {u"abcdefghé¥東𠮷xyz12345678東"_s, u"\uFEFFmid"_s, u"1234567é"_s}},
     };
     for (const DecodeCase& k : cases) {
         SCOPED_TRACE(k.name);

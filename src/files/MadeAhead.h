@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace files {
+
+/// Items 0..count-1 made by make(item, k) in a second thread, one ahead of the caller, who
+/// takes them in their order: while the caller works on item k the thread makes item k + 1.
+/// Two slots take turns, so an item is valid until the next one is taken. With one item or
+/// none no thread starts, and take() makes the item itself. make must not touch what the
+/// caller changes meanwhile.
+template <typename Item> class MadeAhead {
+public:
+    MadeAhead(int count, std::function<void(Item&, int)> make)
+        : m_count(count)
+        , m_make(std::move(make))
+    {
+        if (m_count > 1)
+            m_thread = std::thread([this] { makeAll(); });
+    }
+    ~MadeAhead()
+    {
+        if (!m_thread.joinable())
+            return;
+        m_stop.store(true);
+        wake();
+        m_thread.join();
+    }
+    MadeAhead(const MadeAhead&) = delete;
+    MadeAhead& operator=(const MadeAhead&) = delete;
+
+    int count() const { return m_count; }
+    /// Item k; k counts up from 0 by one.
+    const Item& take(int k)
+    {
+        Item& item = m_slots[std::size_t(k % 2)];
+        if (!m_thread.joinable()) {
+            m_make(item, k);
+            return item;
+        }
+        m_taken.store(k); // the slot of item k - 1 is free
+        wake();
+        waitFor([&] { return m_made.load() > k; });
+        return item;
+    }
+
+private:
+    void makeAll()
+    {
+        for (int k = 0; k < m_count; ++k) {
+            // Item k goes where item k - 2 was: free once item k - 1 is taken.
+            waitFor([&] { return m_stop.load() || k < 2 || m_taken.load() >= k - 1; });
+            if (m_stop.load())
+                return;
+            m_make(m_slots[std::size_t(k % 2)], k);
+            m_made.store(k + 1);
+            wake();
+        }
+    }
+
+    /// Waits until ready() holds: a short spin first, as the other side is usually about to
+    /// get there, then asleep.
+    template <typename Ready> void waitFor(Ready ready)
+    {
+        for (int i = 0; i < SpinTries; ++i) {
+            if (ready())
+                return;
+            std::this_thread::yield();
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, ready);
+    }
+    /// Wakes the other side if it sleeps. The lock orders the change before a sleeper's
+    /// last look at it.
+    void wake()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+        }
+        m_changed.notify_all();
+    }
+
+    static constexpr int SpinTries = 64;
+
+    const int m_count;
+    const std::function<void(Item&, int)> m_make;
+    std::array<Item, 2> m_slots;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::atomic<int> m_made{0};
+    std::atomic<int> m_taken{-1};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread; // last: it starts once the rest is there
+};
+
+} // namespace files
