@@ -212,8 +212,10 @@ void RefreshHeaders(App& app)
 {
     RefreshColumnHeadings(app);
     Sheet& sheet = app.sheet;
-    // Row numbers right-justified to five places; most are right already.
-    for (int r = 1; r <= sheet.SheetRows; ++r) {
+    // Row numbers right-justified to five places; most are right already. A run without
+    // displays keeps none.
+    const int rows = std::min(sheet.SheetRows, int(sheet.GridText[0].size()) - 1);
+    for (int r = 1; r <= rows; ++r) {
         std::array<char16_t, 16> text;
         std::size_t start = text.size();
         for (int v = r; v > 0 || start == text.size(); v /= 10)

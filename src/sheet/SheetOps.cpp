@@ -19,10 +19,11 @@ void ResizeSheet(App& app)
     Sheet& sheet = app.sheet;
     app.recalcMemo.reset();
     const std::size_t rows = std::size_t(sheet.SheetRows) + 1;
-    // A run that makes no displays keeps only the headings of the grid strings.
+    // A run that makes no displays keeps only the column headings of the grid strings: no
+    // row numbers either, as no grid shows them.
     const std::size_t shownRows = app.Displays == CellDisplays::None ? 1 : rows;
     for (int c = 0; c <= MaxCols; ++c) {
-        sheet.GridText[c].resize(c == 0 ? rows : shownRows);
+        sheet.GridText[c].resize(shownRows);
         if (c == 0)
             continue;
         sheet.CellText[c].resize(rows);
