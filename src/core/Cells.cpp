@@ -165,6 +165,11 @@ double ParseNumber(QStringView text)
     return scan.errorPos == 0 ? scan.value : 0.0;
 }
 
+bool ShortNumericTextValue(QStringView text, double& value)
+{
+    return scanShortNumber(trimTrailingControls(text), value);
+}
+
 bool NumericTextValue(QStringView text, double& value)
 {
     // What ParseNumber reads: the short form, else the general scan.

@@ -61,6 +61,10 @@ bool IsNumericText(QStringView text);
 double ParseNumber(QStringView text);
 /// IsNumericText and, when it holds, ParseNumber into value: the common case in one scan.
 bool NumericTextValue(QStringView text, double& value);
+/// NumericTextValue for the short plain forms alone (a minus, at most 15 digits and a
+/// point): true means NumericTextValue would give true and this value; false, that only
+/// NumericTextValue can tell.
+bool ShortNumericTextValue(QStringView text, double& value);
 /// ParseNumber of a stored cell text after its NumberMark; 0 for every other entry.
 double NumericValue(QStringView cellText);
 

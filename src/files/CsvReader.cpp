@@ -134,6 +134,16 @@ public:
             return cellTextOf(field, value);
         return m_blocks->commit(storeCellText(field, m_blocks->reserve(field.size() + 1), value));
     }
+    /// A field known to be a number.
+    QString storeNumber(QStringView field)
+    {
+        QString text;
+        QChar* out = m_blocks ? m_blocks->reserve(field.size() + 1)
+                              : (text = QString(field.size() + 1, Qt::Uninitialized)).data();
+        out[0] = core::NumberMark;
+        std::copy(field.begin(), field.end(), out + 1);
+        return m_blocks ? m_blocks->commit(field.size() + 1) : text;
+    }
 
 private:
     core::TextBlocks* m_blocks;
@@ -182,7 +192,7 @@ public:
                 field.start = base + (view.data() - line.data());
             }
             field.size = view.size();
-            field.printable = isPrintableAscii(view);
+            field.number = core::ShortNumericTextValue(view, field.value);
         }
     }
     /// Field i (0-based) of line j of the block as it stands; empty when the line has no
@@ -192,17 +202,17 @@ public:
         const Field& field = m_columns[std::size_t(i)][std::size_t(j)];
         return QStringView(m_chars.data() + field.start, field.size);
     }
-    /// Whether all its characters are printable ASCII.
-    bool printable(int j, int i) const
-    {
-        return m_columns[std::size_t(i)][std::size_t(j)].printable;
-    }
+    /// Whether it is a number in a short plain form (core::ShortNumericTextValue), and its
+    /// value.
+    bool number(int j, int i) const { return m_columns[std::size_t(i)][std::size_t(j)].number; }
+    double value(int j, int i) const { return m_columns[std::size_t(i)][std::size_t(j)].value; }
 
 private:
     struct Field {
         qsizetype start = 0;
         qsizetype size = 0;
-        bool printable = false;
+        double value = 0;
+        bool number = false;
     };
     void append(QStringView text) { m_chars.append(text.utf16(), std::size_t(text.size())); }
 
@@ -247,14 +257,16 @@ std::array<int, core::MaxCols + 1> storeFields(App& app, Lines& lines, int rows)
                 const QStringView field = block.field(j - first, i - 1);
                 if (field.isEmpty())
                     continue;
-                double value = 0;
-                QString text = store.store(field, value);
+                // The producing thread knows the common numbers already.
+                double value = block.value(j - first, i - 1);
+                QString text = block.number(j - first, i - 1) ? store.storeNumber(field)
+                                                              : store.store(field, value);
                 // at(): a stored text stays where it lies.
                 if (text.at(0) == core::NumberMark)
                     sheet.CellValue[i][j] = value;
                 if (unit > 0) {
                     const qsizetype ascii =
-                        asciiWidthOf(field, block.printable(j - first, i - 1), text.at(0), value);
+                        asciiWidthOf(field, isPrintableAscii(field), text.at(0), value);
                     const int px = ascii >= 0 ? measure.asciiPixels(ascii) : -1;
                     wide = std::max(
                         wide,

@@ -169,13 +169,33 @@ struct NumericCase {
 TEST(NumericTextTest, AcceptsAndRejectsAsTyped)
 {
     const NumericCase cases[] = {
-        {u"12", true, 12},   {u"  12", true, 12},  {u"12  ", true, 12},  {u"-1.5e3", true, -1500},
-        {u"+.5", true, 0.5}, {u".", true, 0},      {u"1E+2", true, 100}, {u"3.", true, 3},
-        {u"12\t", true, 12}, {u"1,000", false, 0}, {u"¥100", false, 0},  {u"E5", false, 0},
-        {u"e5", false, 0},   {u"-E5", false, 0},   {u"-e5", false, 0},   {u"1e", false, 0},
-        {u"-", false, 0},    {u"", false, 0},      {u"12a", false, 0},   {u"1.2.3", false, 0},
+        {u"12", true, 12},
+        {u"  12", true, 12},
+        {u"12  ", true, 12},
+        {u"-1.5e3", true, -1500},
+        {u"+.5", true, 0.5},
+        {u".", true, 0},
+        {u"1E+2", true, 100},
+        {u"3.", true, 3},
+        {u"12\t", true, 12},
+        {u"1,000", false, 0},
+        {u"¥100", false, 0},
+        {u"E5", false, 0},
+        {u"e5", false, 0},
+        {u"-E5", false, 0},
+        {u"-e5", false, 0},
+        {u"1e", false, 0},
+        {u"-", false, 0},
+        {u"", false, 0},
+        {u"12a", false, 0},
+        {u"1.2.3", false, 0},
         {u"１２", false, 0},
+        {u"-0.25", true, -0.25},
+        {u"123456789012345", true, 123456789012345},
+        {u"1234567890123456", true, 1234567890123456},
+        {u"--1", false, 0},
     };
+    int shortForms = 0;
     for (const NumericCase& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         SCOPED_TRACE(text.toStdString());
@@ -183,9 +203,18 @@ TEST(NumericTextTest, AcceptsAndRejectsAsTyped)
         EXPECT_DOUBLE_EQ(core::ParseNumber(text), c.value);
         double value = 0;
         EXPECT_EQ(core::NumericTextValue(text, value), c.numeric);
-        if (c.numeric)
+        if (c.numeric) {
             EXPECT_DOUBLE_EQ(value, c.value);
+        }
+        // The short forms alone: never a number the general scan rejects, never another value.
+        double shortValue = 0;
+        if (core::ShortNumericTextValue(text, shortValue)) {
+            ++shortForms;
+            EXPECT_TRUE(c.numeric);
+            EXPECT_DOUBLE_EQ(shortValue, c.value);
+        }
     }
+    EXPECT_EQ(shortForms, 6); // 12, "12  ", 3., 12\t, -0.25 and the fifteen digits
 }
 
 /// A text of the store holding the characters.
