@@ -9,6 +9,7 @@
 #include "state/App.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace sheet {
 
@@ -22,15 +23,27 @@ void ResizeSheet(App& app)
     // A run that makes no displays keeps only the column headings of the grid strings: no
     // row numbers either, as no grid shows them.
     const std::size_t shownRows = app.Displays == CellDisplays::None ? 1 : rows;
-    for (int c = 0; c <= MaxCols; ++c) {
-        sheet.GridText[c].resize(shownRows);
-        if (c == 0)
-            continue;
-        sheet.CellText[c].resize(rows);
-        sheet.CellValue[c].resize(rows, 0.0);
-        sheet.CellKind[c].resize(rows, 0);
-        for (int p = 1; p <= LinePlanes; ++p)
-            sheet.CellLines[p][c].resize(rows, 0);
+    const auto resizeColumns = [&](int from, int to) {
+        for (int c = from; c <= to; ++c) {
+            sheet.GridText[c].resize(shownRows);
+            if (c == 0)
+                continue;
+            sheet.CellText[c].resize(rows);
+            sheet.CellValue[c].resize(rows, 0.0);
+            sheet.CellKind[c].resize(rows, 0);
+            for (int p = 1; p <= LinePlanes; ++p)
+                sheet.CellLines[p][c].resize(rows, 0);
+        }
+    };
+    // Most of the time a large sheet takes goes to the first touch of its new pages: half
+    // of its columns are made in a second thread.
+    constexpr std::size_t LargeRows = 4096;
+    if (rows >= LargeRows) {
+        std::thread second(resizeColumns, MaxCols / 2 + 1, MaxCols);
+        resizeColumns(0, MaxCols / 2);
+        second.join();
+    } else {
+        resizeColumns(0, MaxCols);
     }
     app.grid.rowCount = sheet.SheetRows + 1;
     app.window().gridChanged(platform::GridChange::Layout);
