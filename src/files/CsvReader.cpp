@@ -221,31 +221,37 @@ private:
     std::array<std::vector<Field>, core::MaxCols> m_columns;
 };
 
+/// Lines are split in blocks, and their cells stored column by column, so that the texts of a
+/// column lie close together in memory for the column-wise passes that follow.
+constexpr int BlockLines = 512;
+
+/// The first `rows` lines split into blocks, the next block while the caller stores one;
+/// only that thread reads the lines.
+template <typename Lines> std::unique_ptr<MadeAhead<FieldBlock>> splitLines(Lines& lines, int rows)
+{
+    return std::make_unique<MadeAhead<FieldBlock>>(
+        (rows + BlockLines - 1) / BlockLines, [&lines, rows](FieldBlock& block, int k) {
+            block.clear();
+            for (int j = k * BlockLines + 1; j <= std::min(rows, (k + 1) * BlockLines); ++j)
+                block.addLine(lines.next());
+        });
+}
+
 /// Stores the fields of the first `rows` lines with their kind marks (a numeric field gets
 /// its value at once, so that its display, written before the recalculation, shows the
 /// number); returns each column's widest field in units.
-template <typename Lines>
-std::array<int, core::MaxCols + 1> storeFields(App& app, Lines& lines, int rows)
+std::array<int, core::MaxCols + 1> storeFields(App& app, MadeAhead<FieldBlock>& blocks, int rows)
 {
     core::Sheet& sheet = app.sheet;
     std::array<int, core::MaxCols + 1> widest{};
     const int unit = sheet::CharUnit(app, 1);
     const platform::TextMeasure& measure = app.measure();
     QString scratch;
-    // Lines are split in blocks and their cells stored column by column, so that the texts
-    // of a column lie close together in memory for the column-wise passes that follow. The
-    // next block is split meanwhile; only that thread reads the lines.
-    constexpr int Block = 512;
-    MadeAhead<FieldBlock> blocks((rows + Block - 1) / Block, [&](FieldBlock& block, int k) {
-        block.clear();
-        for (int j = k * Block + 1; j <= std::min(rows, (k + 1) * Block); ++j)
-            block.addLine(lines.next());
-    });
     TextStore store(app);
     for (int k = 0; k < blocks.count(); ++k) {
         const FieldBlock& block = blocks.take(k);
-        const int first = k * Block + 1;
-        const int last = std::min(rows, first + Block - 1);
+        const int first = k * BlockLines + 1;
+        const int last = std::min(rows, first + BlockLines - 1);
         for (int j = first; j <= last; ++j) {
             if (j % 100 == 0)
                 sheet::ShowStatus(app, QString::number(j) + QStringLiteral("行目 読み込み中"));
@@ -341,8 +347,10 @@ template <typename Lines> void importLines(App& app, const QString& path, Lines&
     // Lines beyond the last row of the sheet are left out.
     const int rows = int(std::min<qsizetype>(total, core::MaxRows));
     sheet.SheetRows = int(std::min<qsizetype>(total + 2, core::MaxRows));
+    // The first lines are split while the sheet is made.
+    const auto blocks = splitLines(lines, rows);
     sheet::ResizeSheet(app);
-    const auto widest = storeFields(app, lines, rows);
+    const auto widest = storeFields(app, *blocks, rows);
 
     sheet::ShowStatus(app, QString::number(rows) + QStringLiteral("行読み込み完了．計算中..."));
     app.window().processEvents();

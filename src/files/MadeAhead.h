@@ -64,17 +64,32 @@ private:
         }
     }
 
-    /// Waits until ready() holds: a short spin first, as the other side is usually about to
-    /// get there, then asleep.
+    /// Waits until ready() holds. The other side is usually about to get there, and a thread
+    /// that sleeps can take long to wake up again: it spins first, then keeps yielding for a
+    /// while (which lets the other side run where both share a processor), then sleeps.
     template <typename Ready> void waitFor(Ready ready)
     {
-        for (int i = 0; i < SpinTries; ++i) {
-            if (ready())
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 1; !ready(); ++i) {
+            if (i % 64 != 0) {
+                pause();
+                continue;
+            }
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (waited > SleepAfter) {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, ready);
                 return;
-            std::this_thread::yield();
+            }
+            if (waited > YieldAfter)
+                std::this_thread::yield();
         }
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, ready);
+    }
+    static void pause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
     }
     /// Wakes the other side if it sleeps. The lock orders the change before a sleeper's
     /// last look at it.
@@ -86,7 +101,8 @@ private:
         m_changed.notify_all();
     }
 
-    static constexpr int SpinTries = 64;
+    static constexpr std::chrono::microseconds YieldAfter{200};
+    static constexpr std::chrono::milliseconds SleepAfter{20};
 
     const int m_count;
     const std::function<void(Item&, int)> m_make;

@@ -422,6 +422,25 @@ void SafeFileWriter::write(QByteArrayView bytes)
     if (!m_open || m_failed)
         return;
     m_failed = m_file.write(bytes.data(), bytes.size()) != bytes.size();
+    m_unsynced += bytes.size();
+    if (m_unsynced >= WritebackBytes)
+        startWriteback();
+}
+
+void SafeFileWriter::startWriteback()
+{
+    m_unsynced = 0;
+#ifdef Q_OS_LINUX
+    // A large file starts going to the disk while the rest is written, so that the sync at
+    // the end has less to wait for. Errors show there.
+    if (!m_file.flush()) {
+        m_failed = true;
+        return;
+    }
+    const qint64 end = m_file.pos();
+    ::sync_file_range(m_file.handle(), m_writtenBack, end - m_writtenBack, SYNC_FILE_RANGE_WRITE);
+    m_writtenBack = end;
+#endif
 }
 
 core::Result<core::Unit> SafeFileWriter::commit()

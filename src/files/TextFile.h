@@ -84,11 +84,16 @@ public:
     core::Result<core::Unit> commit();
 
 private:
+    static constexpr qint64 WritebackBytes = 1024 * 1024;
+    void startWriteback();
+
     QSaveFile m_file;
     QString m_path;
     QString m_openError;
     bool m_open = false;
     bool m_failed = false;
+    qint64 m_unsynced = 0;    // bytes written since the last start of a writeback
+    qint64 m_writtenBack = 0; // where the writebacks started so far end
 };
 
 } // namespace files
