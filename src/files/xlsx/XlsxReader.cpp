@@ -490,7 +490,7 @@ CellType cellType(QByteArrayView t)
 }
 
 /// The worksheet part, element by element.
-class SheetParser : public SaxHandler {
+class SheetParser : public CellsHandler {
 public:
     explicit SheetParser(WorkbookReader& reader)
         : m_reader(reader)
@@ -523,7 +523,7 @@ public:
             return true;
         }
         if (is(name, "c"))
-            return startCell(a);
+            return startCell(a.value("r"), a.value("s"), a.value("t"));
         if (is(name, "row"))
             return startRow(a);
         const auto text = [&a](const char* attribute) {
@@ -637,6 +637,15 @@ public:
         return true;
     }
 
+    bool cell(const PlainCell& cell) override
+    {
+        if (!startCell(cell.r, cell.s, cell.t))
+            return false;
+        m_inCell = false;
+        m_value.assign(cell.v.data(), std::size_t(cell.v.size()));
+        return endCell();
+    }
+
 private:
     bool bad(const QString& what)
     {
@@ -661,9 +670,10 @@ private:
         return true;
     }
 
-    bool startCell(const SaxAttributes& a)
+    bool startCell(std::optional<QByteArrayView> ref, std::optional<QByteArrayView> style,
+                   std::optional<QByteArrayView> type)
     {
-        if (const auto ref = a.value("r")) {
+        if (ref) {
             const auto address = parseAddress(*ref);
             if (!address || address->col < 1 || address->row < 1)
                 return bad(QStringLiteral("セル番地 \"") + QString::fromUtf8(*ref) + u'"');
@@ -674,8 +684,8 @@ private:
         }
         if (m_col > ExcelMaxCols || m_row < 1)
             return bad(QStringLiteral("セル番地"));
-        m_style = SaxInt(a.value("s").value_or(QByteArrayView()));
-        m_type = cellType(a.value("t").value_or(QByteArrayView()));
+        m_style = SaxInt(style.value_or(QByteArrayView()));
+        m_type = cellType(type.value_or(QByteArrayView()));
         m_inCell = true;
         m_hasFormula = false;
         m_value.clear();
@@ -971,8 +981,8 @@ bool WorkbookReader::readSheetQuickly(const QByteArray& xml)
     if (!feedPieces(parser, QByteArrayView(xml).first(from))
         || !parser.justStarted("sheetData", from))
         return false;
-    const std::optional<qsizetype> end = ScanContent(
-        xml, from, "sheetData", {"row", "c", "v", "f", "is", "t"}, {"r", "s", "t", "si"}, handler);
+    const std::optional<qsizetype> end =
+        ScanCells(xml, from, {"row", "c", "v", "f", "is", "t"}, {"r", "s", "t", "si"}, handler);
     return end && feedPieces(parser, QByteArrayView(xml).sliced(*end)) && parser.finish()
         && handler.problem().isEmpty();
 }

@@ -327,6 +327,14 @@ public:
                 open.pop_back();
                 continue;
             }
+            if (m_cells && open.size() == 1 && p < m_end && *p == 'c' && same(open.back(), "row")) {
+                if (const char* next = plainCell(p)) {
+                    p = next;
+                    continue;
+                }
+                if (m_stopped)
+                    return std::nullopt;
+            }
             bool prefixed = false;
             const QByteArrayView name = this->name(p, &prefixed);
             if (name.isEmpty() || prefixed || !known(name) || open.size() >= 16)
@@ -346,7 +354,79 @@ public:
         return std::nullopt;
     }
 
+    /// Hands plain cells of a row to `cells` whole.
+    void takeCells(CellsHandler& cells) { m_cells = &cells; }
+
 private:
+    bool startsWith(const char* p, QByteArrayView literal) const
+    {
+        return m_end - p >= literal.size() && same(QByteArrayView(p, literal.size()), literal);
+    }
+
+    /// The end of a cell in the plain form whose tag's name begins at p (just after '<'),
+    /// once the handler took it; nullptr when the cell is in any other form (read then as
+    /// elements) or the handler stopped (m_stopped).
+    const char* plainCell(const char* p)
+    {
+        PlainCell cell;
+        ++p;
+        for (;;) {
+            const char* before = p;
+            while (p < m_end && isSpace(*p))
+                ++p;
+            if (p >= m_end)
+                return nullptr;
+            if (*p == '>' || *p == '/')
+                break;
+            // One-letter names only, each once, their values quoted straight after '='.
+            if (p == before || m_end - p < 4 || p[1] != '=')
+                return nullptr;
+            std::optional<QByteArrayView>* slot = p[0] == 'r' ? &cell.r
+                : p[0] == 's'                                 ? &cell.s
+                : p[0] == 't'                                 ? &cell.t
+                                                              : nullptr;
+            const char quote = p[2];
+            if (!slot || *slot || (quote != '"' && quote != '\''))
+                return nullptr;
+            p += 3;
+            const char* value = p;
+            while (p < m_end && *p != quote) {
+                if (!has(*p, Plain))
+                    return nullptr;
+                ++p;
+            }
+            if (p >= m_end)
+                return nullptr;
+            *slot = QByteArrayView(value, p - value);
+            ++p;
+        }
+        if (*p == '/') {
+            if (!startsWith(p, "/>"))
+                return nullptr;
+            p += 2;
+        } else {
+            ++p;
+            if (startsWith(p, "<v>")) {
+                p += 3;
+                const char* text = p;
+                while (p < m_end && has(*p, Plain))
+                    ++p;
+                if (!startsWith(p, "</v>"))
+                    return nullptr;
+                cell.v = QByteArrayView(text, p - text);
+                p += 4;
+            }
+            if (!startsWith(p, "</c>"))
+                return nullptr;
+            p += 4;
+        }
+        if (!m_cells->cell(cell)) {
+            m_stopped = true;
+            return nullptr;
+        }
+        return p;
+    }
+
     bool known(QByteArrayView name) const
     {
         for (QByteArrayView e : m_elements)
@@ -576,6 +656,8 @@ private:
     std::vector<QByteArrayView> m_qnames;
     std::vector<const unsigned char*> m_attributes;
     int m_count = 0;
+    CellsHandler* m_cells = nullptr;
+    bool m_stopped = false;
 };
 
 } // namespace
@@ -588,6 +670,18 @@ std::optional<qsizetype> ScanContent(QByteArrayView xml, qsizetype from, QByteAr
     if (from < 0 || from > xml.size())
         return std::nullopt;
     return ContentScanner(xml, elements, attributes, handler).run(from, element);
+}
+
+std::optional<qsizetype> ScanCells(QByteArrayView xml, qsizetype from,
+                                   std::initializer_list<QByteArrayView> elements,
+                                   std::initializer_list<const char*> attributes,
+                                   CellsHandler& handler)
+{
+    if (from < 0 || from > xml.size())
+        return std::nullopt;
+    ContentScanner scanner(xml, elements, attributes, handler);
+    scanner.takeCells(handler);
+    return scanner.run(from, "sheetData");
 }
 
 } // namespace files::xlsx

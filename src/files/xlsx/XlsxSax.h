@@ -92,6 +92,31 @@ std::optional<qsizetype> ScanContent(QByteArrayView xml, qsizetype from, QByteAr
                                      std::initializer_list<const char*> attributes,
                                      SaxHandler& handler);
 
+/// A cell in the form workbooks write nearly every cell in: `<c r=".." s=".." t="..">`, each
+/// of the three attributes at most once and nothing else on the tag, then `<v>..</v>` or
+/// nothing, then `</c>` (or the tag closed by "/>"); values and text without references,
+/// every byte printable ASCII.
+struct PlainCell {
+    std::optional<QByteArrayView> r;
+    std::optional<QByteArrayView> s;
+    std::optional<QByteArrayView> t;
+    QByteArrayView v;
+};
+
+/// A worksheet's handler, which takes plain cells whole.
+class CellsHandler : public SaxHandler {
+public:
+    /// In place of the cell's elements; false stops as the others do.
+    virtual bool cell(const PlainCell& cell) = 0;
+};
+
+/// ScanContent of the cells of a worksheet (from just after "<sheetData>"): a cell of a row
+/// in the plain form goes to handler.cell() whole, everything else as ScanContent hands it.
+std::optional<qsizetype> ScanCells(QByteArrayView xml, qsizetype from,
+                                   std::initializer_list<QByteArrayView> elements,
+                                   std::initializer_list<const char*> attributes,
+                                   CellsHandler& handler);
+
 /// Small conversions of UTF-8 attribute values.
 int SaxInt(QByteArrayView text, int fallback = 0);
 
