@@ -308,6 +308,16 @@ TEST(XlsxCellScanTest, QuickReaderReadsWhatLibxml2Reads)
          "</t></is></c></row>",
          T + u"\U00020BB7"_s},
         {"cells without addresses", R"(<row><c><v>1</v></c><c><v>2</v></c></row>)", N + u"1"_s},
+        {"plain cells: closed tags, empty values, blanks between attributes, no attributes",
+         R"(<row r="1"><c r="A1"  s="0"   t="n"><v>4</v></c><c r="B1" s="0"/><c r="C1"><v></v></c><c/><c><v>6</v></c><c r='F1'><v>5</v></c></row>)",
+         N + u"4"_s},
+        {"cells almost plain: an attribute more, a blank in an end tag, a value after the formula",
+         R"(<row r="1"><c r="A1" cm="1"><v>4</v></c><c r="B1"><v>5</v ></c><c r="C1"><v>6</v></c ><c r="D1"><v>2</v><f>1+1</f></c></row>)",
+         N + u"4"_s},
+        {"a tab and a reference in a plain cell's value",
+         "<row r=\"1\"><c r=\"A1\"><v>1&#48;</v></c><c r=\"B1\"><v>\t2</v></c></row>", N + u"10"_s},
+        {"a cell's tag cut short at the part's end", R"(<row r="1"><c r="A1" s="0)", u"!"_s},
+        {"a cell outside a row", R"(<row r="1"></row><c r="A1"><v>1</v></c>)", N + u"1"_s},
         {"a part in another encoding",
          "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>caf\xE9</t></is></c></row>",
          T + u"café"_s, R"(<?xml version="1.0" encoding="ISO-8859-1"?>)"},
@@ -356,6 +366,32 @@ TEST(XlsxCellScanTest, QuickReaderReadsWhatLibxml2Reads)
         EXPECT_EQ((std::array{a.lastCol, a.lastRow, a.formulasAsValues, a.cellsRight}),
                   (std::array{b.lastCol, b.lastRow, b.formulasAsValues, b.cellsRight}));
         EXPECT_EQ(a.marginsMm, b.marginsMm);
+    }
+}
+
+TEST(XlsxCellScanTest, NumbersInTheGeneralFormatGiveTheirColumnTheDecimalsTheyShow)
+{
+    const struct {
+        std::vector<const char*> values;
+        int shosu;
+    } cases[] = {
+        {{"1.5", "2.25", "3"}, 2},
+        {{"100", "-2.5", "7"}, 1},
+        {{"0.1234567890123"}, 9},
+        {{"1e-3", "0.5"}, 3},
+        // Only as many as differ from a whole number by more than a billionth of it.
+        {{"12345678.1234567"}, 2},
+        {{"2.5", "12345678.1234567", "0.125"}, 3},
+    };
+    for (const auto& c : cases) {
+        QByteArray cells;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            cells += "<row r=\"" + QByteArray::number(qulonglong(i + 1)) + "\"><c r=\"A"
+                + QByteArray::number(qulonglong(i + 1)) + "\"><v>" + c.values[i] + "</v></c></row>";
+        SCOPED_TRACE(cells.toStdString());
+        const auto read = files::xlsx::ReadWorkbookParts(sheetParts(cells, true));
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.value().columns[1].shosu, c.shosu);
     }
 }
 

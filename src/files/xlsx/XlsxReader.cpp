@@ -90,19 +90,19 @@ std::optional<CellAddress> parseAddress(QStringView text)
 /// such as "AB12") without a copy.
 std::optional<CellAddress> parseAddress(QByteArrayView text)
 {
-    CellAddress a;
-    qsizetype i = 0;
-    while (i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z')
-        a.col = a.col * 26 + (text[i++] - 'A' + 1);
-    const qsizetype letters = i;
-    qint64 row = 0;
-    while (i < text.size() && i - letters < 7 && text[i] >= '0' && text[i] <= '9')
-        row = row * 10 + (text[i++] - '0');
-    if (letters > 0 && i > letters && i == text.size() && a.col <= ExcelMaxCols && row >= 1
-        && row <= ExcelMaxRows) {
-        a.row = int(row);
-        return a;
-    }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* const letters = p;
+    int col = 0;
+    while (p != end && p - letters < 3 && unsigned(*p) - 'A' < 26u)
+        col = col * 26 + (*p++ - 'A' + 1);
+    const char* const digits = p;
+    int row = 0;
+    while (p != end && p - digits < 7 && unsigned(*p) - '0' < 10u)
+        row = row * 10 + (*p++ - '0');
+    if (p == end && digits > letters && p > digits && col <= ExcelMaxCols && row >= 1
+        && row <= ExcelMaxRows)
+        return CellAddress{col, row};
     return parseAddress(QString::fromLatin1(text));
 }
 
@@ -160,10 +160,11 @@ struct SharedFormula {
 class WorkbookReader {
 public:
     WorkbookReader(WorkbookParts& zip, const ReadLimits& limits,
-                   const std::function<void(int)>& progress)
+                   const std::function<void(int)>& progress, core::TextBlocks* texts)
         : m_zip(zip)
         , m_limits(limits)
         , m_progress(progress)
+        , m_texts(texts)
     {
     }
 
@@ -234,6 +235,7 @@ private:
     WorkbookParts& m_zip;
     ReadLimits m_limits;
     const std::function<void(int)>& m_progress;
+    core::TextBlocks* m_texts;
     WorkbookImage m_im;
     QString m_problem;
 
@@ -787,35 +789,87 @@ private:
         return v.size() - start <= scientific;
     }
 
-    /// The stored form of a number whose text is its shortest form.
-    static QString typedCell(QByteArrayView v)
+    /// The double of a decimal that shortestAsTyped takes, as from_chars reads it, when it
+    /// has at most 15 digits: they make a whole number that a double holds exactly, divided
+    /// by a power of ten that a double holds exactly too, rounded once.
+    static bool shortDecimal(QByteArrayView v, double& value)
     {
-        QString out(v.size() + 1, Qt::Uninitialized);
-        QChar* p = out.data();
-        p[0] = QChar(core::NumberMark);
-        for (qsizetype i = 0; i < v.size(); ++i)
-            p[i + 1] = QLatin1Char(v[i]);
+        static constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const char* p = v.data();
+        const char* const end = p + v.size();
+        const bool negative = *p == '-';
+        p += negative ? 1 : 0;
+        std::uint64_t whole = 0;
+        int digits = 0;
+        int fraction = -1;
+        for (; p != end; ++p) {
+            if (*p == '.') {
+                fraction = 0;
+                continue;
+            }
+            whole = whole * 10 + std::uint64_t(*p - '0');
+            ++digits;
+            fraction += fraction >= 0 ? 1 : 0;
+        }
+        if (digits > 15)
+            return false;
+        const double magnitude = double(whole) / Powers[std::max(fraction, 0)];
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+
+    /// The digits after the point of a plain decimal.
+    static int decimalsOf(QByteArrayView v)
+    {
+        const qsizetype point = v.indexOf('.');
+        return point < 0 ? 0 : int(v.size() - point - 1);
+    }
+
+    /// A stored text of n characters that `fill` writes: in the reader's blocks when it has
+    /// them, else a string of its own.
+    template <typename Fill> QString storedText(qsizetype n, const Fill& fill)
+    {
+        if (core::TextBlocks* blocks = m_reader.m_texts) {
+            fill(blocks->reserve(n));
+            return blocks->commit(n);
+        }
+        QString out(n, Qt::Uninitialized);
+        fill(out.data());
         return out;
     }
 
+    /// The stored form of a number whose text is its shortest form.
+    QString typedCell(QByteArrayView v)
+    {
+        return storedText(v.size() + 1, [v](QChar* p) {
+            p[0] = QChar(core::NumberMark);
+            for (qsizetype i = 0; i < v.size(); ++i)
+                p[i + 1] = QLatin1Char(v[i]);
+        });
+    }
+
     /// A number's stored form: the mark and the shortest text that reads back as it.
-    static QString numberCell(double value)
+    QString numberCell(double value)
     {
         char buffer[32];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
         const qsizetype n = result.ptr - buffer;
-        QString out(n + 1, Qt::Uninitialized);
-        QChar* p = out.data();
-        p[0] = QChar(core::NumberMark);
-        for (qsizetype i = 0; i < n; ++i)
-            p[i + 1] = QLatin1Char(buffer[i] == 'e' ? 'E' : buffer[i]);
-        return out;
+        return storedText(n + 1, [&buffer, n](QChar* p) {
+            p[0] = QChar(core::NumberMark);
+            for (qsizetype i = 0; i < n; ++i)
+                p[i + 1] = QLatin1Char(buffer[i] == 'e' ? 'E' : buffer[i]);
+        });
     }
 
     /// The stored form of the cell's value; `number` tells whether it is a number.
     bool storedValue(const CellStyle& style, int c, QString& stored, bool& number)
     {
-        const QByteArrayView v = QByteArrayView(m_value).trimmed();
+        QByteArrayView v(m_value);
+        if (!v.isEmpty()
+            && (static_cast<unsigned char>(v.front()) <= ' '
+                || static_cast<unsigned char>(v.back()) <= ' '))
+            v = v.trimmed();
         if (m_type == CellType::Shared) {
             const int index = SaxInt(v, -1);
             if (index < 0 || std::size_t(index) >= m_reader.m_strings.size())
@@ -841,9 +895,14 @@ private:
                     + QString::number(when.date().day());
         } else if (!v.isEmpty()) {
             double value = 0;
-            const auto result = std::from_chars(v.data(), v.data() + v.size(), value);
-            if (result.ec == std::errc() && result.ptr == v.data() + v.size()
-                && std::isfinite(value)) {
+            const bool typed = shortestAsTyped(v);
+            bool read = typed && shortDecimal(v, value);
+            if (!read) {
+                const auto result = std::from_chars(v.data(), v.data() + v.size(), value);
+                read = result.ec == std::errc() && result.ptr == v.data() + v.size()
+                    && std::isfinite(value);
+            }
+            if (read) {
                 const NumberStyle& format = style.number;
                 std::optional<QString> date;
                 if (format.kind == NumberStyle::Date || format.kind == NumberStyle::Time
@@ -855,11 +914,14 @@ private:
                     int& widest = m_reader.m_dateWidths[std::size_t(c)];
                     widest = std::max(widest, int(date->size()));
                 } else {
-                    stored = shortestAsTyped(v) ? typedCell(v) : numberCell(value);
+                    stored = typed ? typedCell(v) : numberCell(value);
                     number = true;
-                    if (format.kind == NumberStyle::General || format.kind == NumberStyle::Other)
-                        m_reader.m_generalDecimals[std::size_t(c)] = std::max(
-                            m_reader.m_generalDecimals[std::size_t(c)], generalDecimals(value));
+                    // A decimal as typed shows no more decimals than it has: most cells
+                    // of a column add none.
+                    int& decimals = m_reader.m_generalDecimals[std::size_t(c)];
+                    if ((format.kind == NumberStyle::General || format.kind == NumberStyle::Other)
+                        && (!typed || std::min(decimalsOf(v), GeneralDecimals) > decimals))
+                        decimals = std::max(decimals, generalDecimals(value));
                 }
             } else {
                 stored = textCell(cellString(QString::fromUtf8(v)), false);
@@ -885,7 +947,8 @@ private:
             return true;
         }
         const CellStyle& style = m_reader.m_styles.at(m_style);
-        for (std::size_t p = 0; p < 4; ++p) {
+        const bool lined = (style.lines[0] | style.lines[1] | style.lines[2] | style.lines[3]) != 0;
+        for (std::size_t p = 0; p < 4 && lined; ++p) {
             if (style.lines[p] == 0)
                 continue;
             std::vector<std::uint8_t>& column = m_im.lines[p][std::size_t(c)];
@@ -905,10 +968,15 @@ private:
         else if (!stored.isEmpty())
             ++m_reader.m_textStyles[std::size_t(c)][m_style];
         if (!stored.isEmpty()) {
+            // Row after row, a column grows by one cell: appended without a resize.
             std::vector<QString>& column = m_im.cells[std::size_t(c)];
-            if (column.size() <= std::size_t(r))
-                column.resize(std::size_t(r) + 1);
-            column[std::size_t(r)] = std::move(stored);
+            if (column.size() == std::size_t(r)) {
+                column.push_back(std::move(stored));
+            } else {
+                if (column.size() < std::size_t(r))
+                    column.resize(std::size_t(r) + 1);
+                column[std::size_t(r)] = std::move(stored);
+            }
         }
         return true;
     }
@@ -1258,9 +1326,10 @@ private:
 };
 
 core::Result<WorkbookImage> readParts(WorkbookParts& parts, const ReadLimits& limits,
-                                      const std::function<void(int)>& progress)
+                                      const std::function<void(int)>& progress,
+                                      core::TextBlocks* texts = nullptr)
 {
-    WorkbookReader reader(parts, limits, progress);
+    WorkbookReader reader(parts, limits, progress, texts);
     if (!reader.run())
         return core::Error{core::ErrorCode::ReadFailed, 0, reader.problem()};
     return std::move(reader.image());
@@ -1268,23 +1337,25 @@ core::Result<WorkbookImage> readParts(WorkbookParts& parts, const ReadLimits& li
 
 core::Result<WorkbookImage> readFrom(std::unique_ptr<ZipArchive> zip, const ZipProblem& problem,
                                      const ReadLimits& limits,
-                                     const std::function<void(int)>& progress)
+                                     const std::function<void(int)>& progress,
+                                     core::TextBlocks* texts = nullptr)
 {
     if (!zip)
         return core::Error{core::ErrorCode::ReadFailed, 0, problem.detail};
-    return readParts(*zip, limits, progress);
+    return readParts(*zip, limits, progress, texts);
 }
 
 } // namespace
 
 core::Result<WorkbookImage> ReadWorkbook(const QString& path, const ReadLimits& limits,
-                                         const std::function<void(int)>& progress)
+                                         const std::function<void(int)>& progress,
+                                         core::TextBlocks* texts)
 {
     ZipProblem problem;
     if (QFileInfo(path).size() == 0)
         return core::Error{core::ErrorCode::ReadFailed, 0,
                            QStringLiteral("Excelブック（.xlsx）の形式ではありません．")};
-    return readFrom(ZipArchive::open(path, limits, problem), problem, limits, progress);
+    return readFrom(ZipArchive::open(path, limits, problem), problem, limits, progress, texts);
 }
 
 core::Result<WorkbookImage> ReadWorkbookBytes(const QByteArray& bytes, const ReadLimits& limits)

@@ -26,7 +26,7 @@ std::optional<QByteArrayView> SaxAttributes::value(const char* name) const
     return std::nullopt;
 }
 
-int SaxInt(QByteArrayView text, int fallback)
+int SaxIntSlowly(QByteArrayView text, int fallback)
 {
     int value = 0;
     const char* end = text.data() + text.size();

@@ -118,6 +118,20 @@ std::optional<qsizetype> ScanCells(QByteArrayView xml, qsizetype from,
                                    CellsHandler& handler);
 
 /// Small conversions of UTF-8 attribute values.
-int SaxInt(QByteArrayView text, int fallback = 0);
+int SaxIntSlowly(QByteArrayView text, int fallback);
+inline int SaxInt(QByteArrayView text, int fallback = 0)
+{
+    // Up to nine digits, as nearly every style and string index: no overflow to check.
+    if (text.isEmpty() || text.size() > 9)
+        return SaxIntSlowly(text, fallback);
+    int value = 0;
+    for (const char ch : text) {
+        const unsigned digit = unsigned(ch) - '0';
+        if (digit > 9)
+            return SaxIntSlowly(text, fallback);
+        value = value * 10 + int(digit);
+    }
+    return value;
+}
 
 } // namespace files::xlsx
