@@ -143,6 +143,40 @@ int generalDecimals(double value)
     return d;
 }
 
+/// Cells per style index, counted in runs: the cells of a column mostly share one.
+class StyleCounts {
+public:
+    void add(int style)
+    {
+        if (style != m_style || m_run == 0) {
+            flush();
+            m_style = style;
+        }
+        ++m_run;
+    }
+    const std::unordered_map<int, int>& counts()
+    {
+        flush();
+        return m_counts;
+    }
+    void clear()
+    {
+        m_counts.clear();
+        m_run = 0;
+    }
+
+private:
+    void flush()
+    {
+        if (m_run > 0)
+            m_counts[m_style] += m_run;
+        m_run = 0;
+    }
+    std::unordered_map<int, int> m_counts;
+    int m_style = 0;
+    int m_run = 0;
+};
+
 /// What a formula cell keeps until the sheet is read whole.
 struct PendingFormula {
     int col = 0;
@@ -259,8 +293,8 @@ private:
     std::unordered_map<int, int> m_sharedIndex; // si -> index into m_shared
     std::vector<std::pair<CellAddress, CellAddress>> m_merges;
     /// Per column: style index -> cells with a number, cells with a text.
-    std::array<std::unordered_map<int, int>, core::MaxCols + 1> m_numberStyles;
-    std::array<std::unordered_map<int, int>, core::MaxCols + 1> m_textStyles;
+    std::array<StyleCounts, core::MaxCols + 1> m_numberStyles;
+    std::array<StyleCounts, core::MaxCols + 1> m_textStyles;
     std::array<int, core::MaxCols + 1> m_generalDecimals{};
     std::array<int, core::MaxCols + 1> m_dateWidths{}; // the longest date text of a column
     std::array<double, core::MaxCols + 1> m_widths{};
@@ -644,8 +678,7 @@ public:
         if (!startCell(cell.r, cell.s, cell.t))
             return false;
         m_inCell = false;
-        m_value.assign(cell.v.data(), std::size_t(cell.v.size()));
-        return endCell();
+        return endCell(cell.v);
     }
 
 private:
@@ -675,7 +708,9 @@ private:
     bool startCell(std::optional<QByteArrayView> ref, std::optional<QByteArrayView> style,
                    std::optional<QByteArrayView> type)
     {
-        if (ref) {
+        if (ref && isNextCell(*ref)) {
+            ++m_col;
+        } else if (ref) {
             const auto address = parseAddress(*ref);
             if (!address || address->col < 1 || address->row < 1)
                 return bad(QStringLiteral("セル番地 \"") + QString::fromUtf8(*ref) + u'"');
@@ -693,6 +728,27 @@ private:
         m_value.clear();
         m_inline.clear();
         m_phonetic = 0;
+        return true;
+    }
+
+    /// Whether a cell's reference names the cell after the last one of the row, as nearly
+    /// every one does: compared with that cell's name instead of parsed.
+    bool isNextCell(QByteArrayView ref)
+    {
+        const int c = m_col + 1;
+        if (c > core::MaxCols || m_row < 1 || m_row > ExcelMaxRows || ref.size() < 2
+            || ref[0] != char('A' + c - 1))
+            return false;
+        if (m_rowNamed != m_row) {
+            m_rowDigits =
+                int(std::to_chars(m_rowName, m_rowName + sizeof m_rowName, m_row).ptr - m_rowName);
+            m_rowNamed = m_row;
+        }
+        if (ref.size() != 1 + m_rowDigits)
+            return false;
+        for (int i = 0; i < m_rowDigits; ++i)
+            if (ref[1 + i] != m_rowName[i])
+                return false;
         return true;
     }
 
@@ -863,9 +919,10 @@ private:
     }
 
     /// The stored form of the cell's value; `number` tells whether it is a number.
-    bool storedValue(const CellStyle& style, int c, QString& stored, bool& number)
+    bool storedValue(const CellStyle& style, int c, QByteArrayView text, QString& stored,
+                     bool& number)
     {
-        QByteArrayView v(m_value);
+        QByteArrayView v = text;
         if (!v.isEmpty()
             && (static_cast<unsigned char>(v.front()) <= ' '
                 || static_cast<unsigned char>(v.back()) <= ' '))
@@ -879,7 +936,7 @@ private:
         } else if (m_type == CellType::Inline) {
             stored = textFromUtf8(m_inline, style.quotePrefix);
         } else if (m_type == CellType::Formula) {
-            stored = textFromUtf8(m_value, style.quotePrefix);
+            stored = textFromUtf8(text, style.quotePrefix);
         } else if (m_type == CellType::Boolean) {
             if (!v.isEmpty())
                 stored = QChar(core::TextMark)
@@ -930,12 +987,14 @@ private:
         return true;
     }
 
-    bool endCell()
+    bool endCell() { return endCell(QByteArrayView(m_value)); }
+    /// `value`: the text of the cell's value.
+    bool endCell(QByteArrayView value)
     {
         const int c = m_col;
         const int r = m_row;
         if (c > core::MaxCols || r > core::MaxRows) {
-            if (!m_value.empty() || !m_inline.empty() || m_hasFormula) {
+            if (!value.isEmpty() || !m_inline.empty() || m_hasFormula) {
                 if (c > core::MaxCols) {
                     ++m_im.cellsRight;
                     m_im.farthestCol = std::max(m_im.farthestCol, c);
@@ -958,15 +1017,15 @@ private:
         }
         QString stored;
         bool number = false;
-        if (!storedValue(style, c, stored, number))
+        if (!storedValue(style, c, value, stored, number))
             return false;
         if (m_hasFormula)
             addFormula(c, r);
         // A formula counts as a number: the program's formulas give numbers.
         if (number || (m_hasFormula && stored.isEmpty()))
-            ++m_reader.m_numberStyles[std::size_t(c)][m_style];
+            m_reader.m_numberStyles[std::size_t(c)].add(m_style);
         else if (!stored.isEmpty())
-            ++m_reader.m_textStyles[std::size_t(c)][m_style];
+            m_reader.m_textStyles[std::size_t(c)].add(m_style);
         if (!stored.isEmpty()) {
             // Row after row, a column grows by one cell: appended without a resize.
             std::vector<QString>& column = m_im.cells[std::size_t(c)];
@@ -1008,6 +1067,9 @@ private:
     QString m_problem;
     int m_row = 0;
     int m_col = 0;
+    int m_rowNamed = 0; // the row whose number m_rowName holds
+    char m_rowName[12] = {};
+    int m_rowDigits = 0;
     bool m_inCell = false;
     bool m_inView = false;
     bool m_viewSeen = false;
@@ -1208,7 +1270,7 @@ void WorkbookReader::finishColumns()
             return best;
         };
         const int numberStyle =
-            majority(m_numberStyles[std::size_t(c)], m_columnStyle[std::size_t(c)]);
+            majority(m_numberStyles[std::size_t(c)].counts(), m_columnStyle[std::size_t(c)]);
         const NumberStyle& number = m_styles.at(numberStyle).number;
         if (number.kind == NumberStyle::Fixed) {
             column.shosu = number.decimals;
@@ -1217,7 +1279,8 @@ void WorkbookReader::finishColumns()
             column.shosu = m_generalDecimals[std::size_t(c)];
             column.comma = 0;
         }
-        const int textStyle = majority(m_textStyles[std::size_t(c)], m_columnStyle[std::size_t(c)]);
+        const int textStyle =
+            majority(m_textStyles[std::size_t(c)].counts(), m_columnStyle[std::size_t(c)]);
         column.align = std::max(0, m_styles.at(textStyle).align);
     }
 }

@@ -182,7 +182,8 @@ enum ByteClass : std::uint8_t {
     NameStart = 1,
     NameChar = 2,
     Space = 4,
-    Plain = 8, // stands for itself in text and attribute values
+    Plain = 8,   // stands for itself in text and attribute values
+    Quoted = 16, // Plain and no '"': stands for itself in a value in double quotes
 };
 
 constexpr std::array<std::uint8_t, 256> byteClasses()
@@ -198,7 +199,7 @@ constexpr std::array<std::uint8_t, 256> byteClasses()
         if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r')
             k |= Space;
         if (ch >= 0x20 && ch < 0x80 && ch != '&' && ch != '<' && ch != '>')
-            k |= Plain;
+            k |= ch == '"' ? Plain : Plain | Quoted;
         classes[std::size_t(ch)] = k;
     }
     return classes;
@@ -368,34 +369,36 @@ private:
     /// elements) or the handler stopped (m_stopped).
     const char* plainCell(const char* p)
     {
+        const char* const end = m_end;
         PlainCell cell;
         ++p;
         for (;;) {
-            const char* before = p;
-            while (p < m_end && isSpace(*p))
-                ++p;
-            if (p >= m_end)
+            if (p >= end)
                 return nullptr;
             if (*p == '>' || *p == '/')
                 break;
-            // One-letter names only, each once, their values quoted straight after '='.
-            if (p == before || m_end - p < 4 || p[1] != '=')
+            if (!isSpace(*p)) // attributes stand apart
                 return nullptr;
+            do
+                ++p;
+            while (p < end && isSpace(*p));
+            if (end - p < 4)
+                return nullptr;
+            if (*p == '>' || *p == '/')
+                break;
+            // One-letter names only, each once, their values in double quotes straight
+            // after '='.
             std::optional<QByteArrayView>* slot = p[0] == 'r' ? &cell.r
                 : p[0] == 's'                                 ? &cell.s
                 : p[0] == 't'                                 ? &cell.t
                                                               : nullptr;
-            const char quote = p[2];
-            if (!slot || *slot || (quote != '"' && quote != '\''))
+            if (!slot || *slot || p[1] != '=' || p[2] != '"')
                 return nullptr;
             p += 3;
             const char* value = p;
-            while (p < m_end && *p != quote) {
-                if (!has(*p, Plain))
-                    return nullptr;
+            while (p < end && has(*p, Quoted))
                 ++p;
-            }
-            if (p >= m_end)
+            if (p >= end || *p != '"')
                 return nullptr;
             *slot = QByteArrayView(value, p - value);
             ++p;
@@ -409,7 +412,7 @@ private:
             if (startsWith(p, "<v>")) {
                 p += 3;
                 const char* text = p;
-                while (p < m_end && has(*p, Plain))
+                while (p < end && has(*p, Plain))
                     ++p;
                 if (!startsWith(p, "</v>"))
                     return nullptr;

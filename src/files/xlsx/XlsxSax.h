@@ -93,9 +93,9 @@ std::optional<qsizetype> ScanContent(QByteArrayView xml, qsizetype from, QByteAr
                                      SaxHandler& handler);
 
 /// A cell in the form workbooks write nearly every cell in: `<c r=".." s=".." t="..">`, each
-/// of the three attributes at most once and nothing else on the tag, then `<v>..</v>` or
-/// nothing, then `</c>` (or the tag closed by "/>"); values and text without references,
-/// every byte printable ASCII.
+/// of the three attributes at most once, in double quotes, and nothing else on the tag,
+/// then `<v>..</v>` or nothing, then `</c>` (or the tag closed by "/>"); values and text
+/// without references, every byte printable ASCII.
 struct PlainCell {
     std::optional<QByteArrayView> r;
     std::optional<QByteArrayView> s;
