@@ -114,13 +114,9 @@ QString cellString(QStringView text)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         QChar ch = text[i];
-        if (ch == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
-            bool ok = false;
-            const ushort code = text.mid(i + 2, 4).toUShort(&ok, 16);
-            if (ok) {
-                ch = QChar(code);
-                i += 6;
-            }
+        if (IsEscapeAt(text, i)) {
+            ch = QChar(text.mid(i + 2, 4).toUShort(nullptr, 16));
+            i += 6;
         }
         out += ch.unicode() < 0x20 ? QChar(u' ') : ch;
     }
