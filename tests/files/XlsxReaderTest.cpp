@@ -369,6 +369,33 @@ TEST(XlsxCellScanTest, QuickReaderReadsWhatLibxml2Reads)
     }
 }
 
+TEST(XlsxCellScanTest, CellsStandWhereTheirReferencesPutThem)
+{
+    const QByteArray cells =
+        R"(<row r="2"><c r="A2"><v>1</v></c><c r="C2"><v>2</v></c><c r="B3"><v>3</v></c>)"
+        R"(<c r="c4"><v>4</v></c><c r="D04"><v>5</v></c><c><v>6</v></c></row>)"
+        R"(<row><c r="A5"><v>7</v></c><c r="$B$5"><v>8</v></c><c r="C55"><v>9</v></c>)"
+        R"(<c r="D5"><v>10</v></c><c r="E5" s="0"/><c><v>11</v></c></row>)";
+    const std::map<QString, QString> expected = {
+        {u"A2"_s, u"1"_s},  {u"C2"_s, u"2"_s},  {u"B3"_s, u"3"_s},  {u"C4"_s, u"4"_s},
+        {u"D4"_s, u"5"_s},  {u"E4"_s, u"6"_s},  {u"A5"_s, u"7"_s},  {u"B5"_s, u"8"_s},
+        {u"C55"_s, u"9"_s}, {u"D5"_s, u"10"_s}, {u"F5"_s, u"11"_s},
+    };
+    for (const bool quick : {true, false}) {
+        SCOPED_TRACE(quick);
+        const auto read = files::xlsx::ReadWorkbookParts(sheetParts(cells, quick));
+        ASSERT_TRUE(read.ok()) << read.error().detail.toStdString();
+        std::map<QString, QString> got;
+        for (int c = 1; c <= core::MaxCols; ++c) {
+            const std::vector<QString>& column = read.value().cells[std::size_t(c)];
+            for (std::size_t r = 1; r < column.size(); ++r)
+                if (!column[r].isEmpty())
+                    got[core::CellName(c, int(r))] = column[r].mid(1);
+        }
+        EXPECT_EQ(got, expected);
+    }
+}
+
 TEST(XlsxCellScanTest, NumbersInTheGeneralFormatGiveTheirColumnTheDecimalsTheyShow)
 {
     const struct {
