@@ -254,7 +254,7 @@ private:
     bool readStrings();
     bool readStyles();
     bool readSheet();
-    bool readSheetQuickly(const QByteArray& xml);
+    bool readSheetQuickly(PartInPieces& xml);
     void forgetSheet(const WorkbookImage& before);
     void finish();
     void finishFormulas();
@@ -1095,21 +1095,27 @@ bool feedPieces(SaxParser& parser, QByteArrayView bytes)
     return true;
 }
 
-bool WorkbookReader::readSheetQuickly(const QByteArray& xml)
+bool WorkbookReader::readSheetQuickly(PartInPieces& xml)
 {
+    // The cells are read as the part unpacks; what lies before them is short.
     static const QByteArray cells = "<sheetData>";
-    const qsizetype at = xml.indexOf(cells);
+    QByteArrayView ready = xml.waitFor(1 << 20);
+    qsizetype at = ready.indexOf(cells);
+    if (at < 0) {
+        ready = xml.waitFor(xml.size());
+        at = ready.indexOf(cells);
+    }
     if (at < 0)
         return false;
     SheetParser handler(*this);
     SaxParser parser(m_sheetPart, handler);
     const qsizetype from = at + cells.size();
-    if (!feedPieces(parser, QByteArrayView(xml).first(from))
-        || !parser.justStarted("sheetData", from))
+    if (!feedPieces(parser, ready.first(from)) || !parser.justStarted("sheetData", from))
         return false;
     const std::optional<qsizetype> end =
-        ScanCells(xml, from, {"row", "c", "v", "f", "is", "t"}, {"r", "s", "t", "si"}, handler);
-    return end && feedPieces(parser, QByteArrayView(xml).sliced(*end)) && parser.finish()
+        ScanCells(ready, from, {"row", "c", "v", "f", "is", "t"}, {"r", "s", "t", "si"}, handler,
+                  [&xml](qsizetype least) { return xml.waitFor(least); });
+    return end && feedPieces(parser, xml.waitFor(xml.size()).sliced(*end)) && parser.finish()
         && handler.problem().isEmpty();
 }
 
@@ -1133,13 +1139,21 @@ void WorkbookReader::forgetSheet(const WorkbookImage& before)
 
 bool WorkbookReader::readSheet()
 {
-    // A part that unpacks whole goes through the quick reader of the cells; where that
-    // stops, libxml2 reads it all again, so that every message stays its own.
-    if (const std::optional<QByteArray> xml = m_zip.whole(m_sheetPart, m_limits.maxSheetBytes)) {
+    // A part that unpacks whole goes through the quick reader of the cells as it unpacks;
+    // where that stops, libxml2 reads it all again, so that every message stays its own. A
+    // part that does not come out whole after all is read piece by piece below, which says
+    // why.
+    std::optional<QByteArray> xml;
+    if (const std::unique_ptr<PartInPieces> part =
+            m_zip.wholeInPieces(m_sheetPart, m_limits.maxSheetBytes)) {
         const WorkbookImage before = m_im;
-        if (readSheetQuickly(*xml))
+        const bool quick = readSheetQuickly(*part);
+        xml = part->finish();
+        if (quick && xml)
             return true;
         forgetSheet(before);
+    }
+    if (xml) {
         SheetParser handler(*this);
         SaxParser parser(m_sheetPart, handler);
         const bool read = feedPieces(parser, *xml);

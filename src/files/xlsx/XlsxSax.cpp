@@ -300,7 +300,11 @@ public:
     {
         const char* p = m_begin + from;
         std::vector<QByteArrayView> open;
-        while (p < m_end) {
+        for (;;) {
+            if (m_more && m_end - p < Ahead)
+                grow(p);
+            if (p >= m_end)
+                break;
             if (*p != '<') {
                 const char* stop = static_cast<const char*>(std::memchr(p, '<', m_end - p));
                 if (!stop || !text(p, stop))
@@ -329,12 +333,19 @@ public:
                 continue;
             }
             if (m_cells && open.size() == 1 && p < m_end && *p == 'c' && same(open.back(), "row")) {
-                if (const char* next = plainCell(p)) {
-                    p = next;
-                    continue;
+                // The plain cells that follow one another, up to the first that is not.
+                const char* next = nullptr;
+                for (const char* cell = p; (cell = plainCell(cell)); ++cell) {
+                    next = cell;
+                    if (m_end - cell < 2 || cell[0] != '<' || cell[1] != 'c')
+                        break;
                 }
                 if (m_stopped)
                     return std::nullopt;
+                if (next) {
+                    p = next;
+                    continue;
+                }
             }
             bool prefixed = false;
             const QByteArrayView name = this->name(p, &prefixed);
@@ -357,11 +368,36 @@ public:
 
     /// Hands plain cells of a row to `cells` whole.
     void takeCells(CellsHandler& cells) { m_cells = &cells; }
+    /// Reads a part that is still unpacking (ScanCells).
+    void waitWith(const std::function<QByteArrayView(qsizetype)>& more)
+    {
+        if (more)
+            m_more = &more;
+    }
 
 private:
-    bool startsWith(const char* p, QByteArrayView literal) const
+    /// What a part still unpacking has ready beyond the next tag: far more than any tag of
+    /// cells needs (a longer one only sends the part to libxml2).
+    static constexpr qsizetype Ahead = 1 << 20;
+
+    void grow(const char* p)
     {
-        return m_end - p >= literal.size() && same(QByteArrayView(p, literal.size()), literal);
+        const qsizetype wanted = (p - m_begin) + 4 * Ahead;
+        const QByteArrayView ready = (*m_more)(wanted);
+        m_end = m_begin + ready.size();
+        if (ready.size() < wanted) // all there will be
+            m_more = nullptr;
+    }
+
+    /// Whether the bytes at p are the literal's.
+    template <std::size_t N> bool startsWith(const char* p, const char (&literal)[N]) const
+    {
+        if (m_end - p < qsizetype(N - 1))
+            return false;
+        for (std::size_t i = 0; i + 1 < N; ++i)
+            if (p[i] != literal[i])
+                return false;
+        return true;
     }
 
     /// The end of a cell in the plain form whose tag's name begins at p (just after '<'),
@@ -661,6 +697,7 @@ private:
     int m_count = 0;
     CellsHandler* m_cells = nullptr;
     bool m_stopped = false;
+    const std::function<QByteArrayView(qsizetype)>* m_more = nullptr;
 };
 
 } // namespace
@@ -678,12 +715,14 @@ std::optional<qsizetype> ScanContent(QByteArrayView xml, qsizetype from, QByteAr
 std::optional<qsizetype> ScanCells(QByteArrayView xml, qsizetype from,
                                    std::initializer_list<QByteArrayView> elements,
                                    std::initializer_list<const char*> attributes,
-                                   CellsHandler& handler)
+                                   CellsHandler& handler,
+                                   const std::function<QByteArrayView(qsizetype)>& more)
 {
     if (from < 0 || from > xml.size())
         return std::nullopt;
     ContentScanner scanner(xml, elements, attributes, handler);
     scanner.takeCells(handler);
+    scanner.waitWith(more);
     return scanner.run(from, "sheetData");
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -112,10 +113,14 @@ public:
 
 /// ScanContent of the cells of a worksheet (from just after "<sheetData>"): a cell of a row
 /// in the plain form goes to handler.cell() whole, everything else as ScanContent hands it.
+/// A part still unpacking gives as `xml` the bytes there are so far, and as `more` the way to
+/// wait for at least so many of it (or all there will be, when fewer): what ends at the
+/// bytes there are ends the scan with nullopt, as broken XML does.
 std::optional<qsizetype> ScanCells(QByteArrayView xml, qsizetype from,
                                    std::initializer_list<QByteArrayView> elements,
                                    std::initializer_list<const char*> attributes,
-                                   CellsHandler& handler);
+                                   CellsHandler& handler,
+                                   const std::function<QByteArrayView(qsizetype)>& more = {});
 
 /// Small conversions of UTF-8 attribute values.
 int SaxIntSlowly(QByteArrayView text, int fallback);

@@ -18,7 +18,7 @@ inline bool IsEscapeAt(QStringView text, qsizetype i)
     if (text[i] != u'_' || i + 6 >= text.size() || text[i + 1] != u'x' || text[i + 6] != u'_')
         return false;
     bool ok = false;
-    text.mid(i + 2, 4).toUShort(&ok, 16);
+    [[maybe_unused]] const ushort code = text.mid(i + 2, 4).toUShort(&ok, 16);
     return ok;
 }
 
