@@ -9,6 +9,8 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+
+const QString N = QString(QChar(core::NumberMark));
 using files::xlsx::ReadLimits;
 using files::xlsx::ZipArchive;
 using files::xlsx::ZipProblem;
@@ -120,6 +122,12 @@ TEST(XlsxZipTest, APartUnpackedInPiecesComesOutWholeOrNotAtAll)
         EXPECT_TRUE(front == QByteArrayView(sheet).first(front.size()));
         EXPECT_TRUE(part->waitFor(sheet.size()) == sheet);
         EXPECT_EQ(part->finish(), sheet);
+        // The reader's way: its cells read as they come.
+        const auto read = files::xlsx::ReadWorkbookBytes(zip, limits);
+        ASSERT_TRUE(read.ok()) << read.error().detail.toStdString();
+        EXPECT_EQ(read.value().cells[1][1], N + u"7"_s);
+        EXPECT_EQ(read.value().cells[1][core::MaxRows], N + QString::number(core::MaxRows * 7));
+        EXPECT_GT(read.value().cellsBelow, 0);
     }
     // The checksum, or a size one byte off either way: the part never comes out, and the
     // reader says what reading it piece by piece finds.
@@ -153,7 +161,7 @@ TEST(XlsxZipTest, APartUnpackedInPiecesComesOutWholeOrNotAtAll)
         if (read.ok()) {
             const files::xlsx::WorkbookImage& image = read.value();
             EXPECT_EQ(image.lastRow, core::MaxRows);
-            EXPECT_EQ(image.cells[1][1], QString(QChar(core::NumberMark)) + u"7"_s);
+            EXPECT_EQ(image.cells[1][1], N + u"7"_s);
         }
     }
 }

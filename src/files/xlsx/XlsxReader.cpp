@@ -1097,13 +1097,15 @@ bool feedPieces(SaxParser& parser, QByteArrayView bytes)
 
 bool WorkbookReader::readSheetQuickly(PartInPieces& xml)
 {
-    // The cells are read as the part unpacks; what lies before them is short.
+    // The cells are read as the part unpacks; what lies before them is mostly short.
     static const QByteArray cells = "<sheetData>";
-    QByteArrayView ready = xml.waitFor(1 << 20);
-    qsizetype at = ready.indexOf(cells);
-    if (at < 0) {
-        ready = xml.waitFor(xml.size());
+    QByteArrayView ready;
+    qsizetype at = -1;
+    for (qsizetype wanted = 64 << 10; at < 0; wanted *= 4) {
+        ready = xml.waitFor(wanted);
         at = ready.indexOf(cells);
+        if (ready.size() < wanted) // all there is
+            break;
     }
     if (at < 0)
         return false;

@@ -376,9 +376,9 @@ public:
     }
 
 private:
-    /// What a part still unpacking has ready beyond the next tag: far more than any tag of
-    /// cells needs (a longer one only sends the part to libxml2).
-    static constexpr qsizetype Ahead = 1 << 20;
+    /// What a part still unpacking has ready beyond the next tag: more than any tag or text
+    /// of cells that a workbook writes needs (a longer one only sends the part to libxml2).
+    static constexpr qsizetype Ahead = 256 << 10;
 
     void grow(const char* p)
     {
