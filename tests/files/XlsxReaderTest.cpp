@@ -369,6 +369,54 @@ TEST(XlsxCellScanTest, QuickReaderReadsWhatLibxml2Reads)
     }
 }
 
+TEST(XlsxCellScanTest, QuickReaderReadsTheSharedStringsAsLibxml2Does)
+{
+    const struct {
+        const char* what;
+        QByteArray items;
+        QString a1; // the first string's cell; "!" for a refused part
+        std::int64_t maxChars = 1 << 20;
+    } cases[] = {
+        {"plain texts, entities, blanks kept",
+         R"(<si><t>a&amp;b</t></si><si><t xml:space="preserve"> c </t></si>)", T + u"a&b"_s},
+        {"rich runs and reading aids",
+         R"(<si><r><rPr><b/><sz val="11"/><rFont val="x"/></rPr><t>東</t></r><r><t>京</t></r><rPh sb="0" eb="1"><t>トウ</t></rPh><phoneticPr fontId="1"/></si><si><t>x</t></si>)",
+         T + u"東京"_s},
+        {"an element the quick reader does not know",
+         R"(<si><t>a</t><extLst><ext/></extLst></si><si><t>b</t></si>)", T + u"a"_s},
+        {"escapes and line breaks", "<si><t>_x0041_\nb</t></si><si><t>1</t></si>", T + u"A b"_s},
+        {"too many characters", R"(<si><t>abcdef</t></si><si><t>ghijkl</t></si>)", u"!"_s, 8},
+        {"broken XML", R"(<si><t>a</si>)", u"!"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files::xlsx::ReadLimits limits;
+        limits.maxStringChars = c.maxChars;
+        const auto read = [&](const char* start) {
+            auto parts = sheetParts(
+                R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)",
+                true);
+            parts[u"xl/_rels/workbook.xml.rels"_s] =
+                "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+                "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
+                "Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+            parts[u"xl/sharedStrings.xml"_s] =
+                QByteArray(start) + " count=\"2\" uniqueCount=\"2\">" + c.items + "</sst>";
+            return files::xlsx::ReadWorkbookParts(parts, limits);
+        };
+        const auto quick = read("<sst");
+        const auto plain = read("<sst\t");
+        ASSERT_EQ(quick.ok(), plain.ok());
+        if (!plain.ok()) {
+            EXPECT_EQ(c.a1, u"!"_s) << plain.error().detail.toStdString();
+            EXPECT_EQ(quick.error().detail, plain.error().detail);
+            continue;
+        }
+        EXPECT_EQ(plain.value().cells[1][1], c.a1);
+        EXPECT_EQ(quick.value().cells, plain.value().cells);
+    }
+}
+
 TEST(XlsxCellScanTest, CellsStandWhereTheirReferencesPutThem)
 {
     const QByteArray cells =

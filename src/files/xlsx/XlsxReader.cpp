@@ -252,6 +252,7 @@ private:
     bool readWorkbook();
     bool readWorkbookRels();
     bool readStrings();
+    bool readStringsQuickly(const QByteArray& xml);
     bool readStyles();
     bool readSheet();
     bool readSheetQuickly(PartInPieces& xml);
@@ -456,10 +457,34 @@ private:
     bool m_tooMany = false;
 };
 
+/// Hands a part in memory to the parser in pieces, as the zip would.
+bool feedPieces(SaxParser& parser, QByteArrayView bytes)
+{
+    for (qsizetype at = 0; at < bytes.size(); at += 1 << 16)
+        if (!parser.feed(bytes.sliced(at, std::min<qsizetype>(1 << 16, bytes.size() - at))))
+            return false;
+    return true;
+}
+
 bool WorkbookReader::readStrings()
 {
     if (m_stringsPart.isEmpty() || !m_zip.contains(m_stringsPart))
         return true;
+    // As the worksheet: the quick reader where it can, else libxml2 over the same bytes.
+    if (const std::optional<QByteArray> xml =
+            m_zip.whole(m_stringsPart, m_limits.maxStringsBytes)) {
+        if (readStringsQuickly(*xml))
+            return true;
+        m_strings.clear();
+        StringsParser handler(m_strings, m_limits.maxStringChars);
+        SaxParser parser(m_stringsPart, handler);
+        const bool read = feedPieces(parser, *xml);
+        if (handler.tooMany())
+            return fail(m_stringsPart + QStringLiteral(" の文字列が多すぎます．"));
+        if (!read || !parser.finish())
+            return fail(parser.problem());
+        return true;
+    }
     StringsParser handler(m_strings, m_limits.maxStringChars);
     SaxParser parser(m_stringsPart, handler);
     ZipProblem problem;
@@ -473,6 +498,30 @@ bool WorkbookReader::readStrings()
     if (!parser.finish())
         return fail(parser.problem());
     return true;
+}
+
+bool WorkbookReader::readStringsQuickly(const QByteArray& xml)
+{
+    // The table's start tag as workbooks write it ("<sst " or "<sst>"), up to its end.
+    const qsizetype open = xml.indexOf("<sst");
+    if (open < 0 || open + 4 >= xml.size() || (xml[open + 4] != ' ' && xml[open + 4] != '>'))
+        return false;
+    const qsizetype close = xml.indexOf('>', open);
+    if (close < 0)
+        return false;
+    const qsizetype from = close + 1;
+    StringsParser handler(m_strings, m_limits.maxStringChars);
+    SaxParser parser(m_stringsPart, handler);
+    if (!feedPieces(parser, QByteArrayView(xml).first(from)) || !parser.justStarted("sst", from))
+        return false;
+    const std::optional<qsizetype> end =
+        ScanContent(xml, from, "sst",
+                    {"si",      "t",      "r",         "rPr",     "rPh",    "phoneticPr", "b",
+                     "i",       "u",      "strike",    "sz",      "color",  "rFont",      "family",
+                     "charset", "scheme", "vertAlign", "outline", "shadow", "condense",   "extend"},
+                    {}, handler);
+    return end && feedPieces(parser, QByteArrayView(xml).sliced(*end)) && parser.finish()
+        && !handler.tooMany();
 }
 
 bool WorkbookReader::readStyles()
@@ -1085,15 +1134,6 @@ private:
     std::vector<QString> m_marked;
     QStringDecoder m_utf8{QStringDecoder::Utf8};
 };
-
-/// Hands a part in memory to the parser in pieces, as the zip would.
-bool feedPieces(SaxParser& parser, QByteArrayView bytes)
-{
-    for (qsizetype at = 0; at < bytes.size(); at += 1 << 16)
-        if (!parser.feed(bytes.sliced(at, std::min<qsizetype>(1 << 16, bytes.size() - at))))
-            return false;
-    return true;
-}
 
 bool WorkbookReader::readSheetQuickly(PartInPieces& xml)
 {
