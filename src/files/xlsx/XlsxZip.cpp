@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace files::xlsx {
@@ -263,10 +264,14 @@ std::unique_ptr<PartInPieces> ZipArchive::wholeInPieces(const QString& name, std
     part->m_total = &m_total;
     part->m_ended = false;
     part->m_whole = false;
-    part->m_worker =
-        std::thread([p = part.get(), packed = std::move(*packed), out = part->m_bytes.data()] {
-            p->inflate(packed.bytes, packed.crc, out);
-        });
+    try {
+        part->m_worker =
+            std::thread([p = part.get(), packed = std::move(*packed), out = part->m_bytes.data()] {
+                p->inflate(packed.bytes, packed.crc, out);
+            });
+    } catch (const std::system_error&) { // no thread to be had: read piece by piece
+        return nullptr;
+    }
     return part;
 }
 
