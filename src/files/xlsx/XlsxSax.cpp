@@ -389,15 +389,16 @@ private:
             m_more = nullptr;
     }
 
-    /// Whether the bytes at p are the literal's.
-    template <std::size_t N> bool startsWith(const char* p, const char (&literal)[N]) const
+    /// Whether the four bytes at p are the tag's: one comparison of words.
+    bool isTag(const char* p, const char (&tag)[5]) const
     {
-        if (m_end - p < qsizetype(N - 1))
+        if (m_end - p < 4)
             return false;
-        for (std::size_t i = 0; i + 1 < N; ++i)
-            if (p[i] != literal[i])
-                return false;
-        return true;
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, tag, 4);
+        return a == b;
     }
 
     /// The end of a cell in the plain form whose tag's name begins at p (just after '<'),
@@ -440,22 +441,22 @@ private:
             ++p;
         }
         if (*p == '/') {
-            if (!startsWith(p, "/>"))
+            if (end - p < 2 || p[1] != '>')
                 return nullptr;
             p += 2;
         } else {
             ++p;
-            if (startsWith(p, "<v>")) {
+            if (end - p >= 3 && p[0] == '<' && p[1] == 'v' && p[2] == '>') {
                 p += 3;
                 const char* text = p;
                 while (p < end && has(*p, Plain))
                     ++p;
-                if (!startsWith(p, "</v>"))
+                if (!isTag(p, "</v>"))
                     return nullptr;
                 cell.v = QByteArrayView(text, p - text);
                 p += 4;
             }
-            if (!startsWith(p, "</c>"))
+            if (!isTag(p, "</c>"))
                 return nullptr;
             p += 4;
         }
