@@ -50,7 +50,9 @@ void BM_WriteWorkbook_26x32000(benchmark::State& state)
 }
 BENCHMARK(BM_WriteWorkbook_26x32000)->Unit(benchmark::kMillisecond);
 
-void BM_ReadWorkbook_26x32000(benchmark::State& state)
+/// Reads the mixed sheet's workbook; `blocks`: the texts of numbers into text blocks, as a
+/// batch run reads.
+void readWorkbook(benchmark::State& state, bool blocks)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.xlsx"));
@@ -63,12 +65,24 @@ void BM_ReadWorkbook_26x32000(benchmark::State& state)
         }
     }
     for (auto _ : state) {
-        auto image = files::xlsx::ReadWorkbook(path);
+        core::TextBlocks texts;
+        auto image = files::xlsx::ReadWorkbook(path, {}, {}, blocks ? &texts : nullptr);
         if (!image)
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(image);
     }
 }
+
+void BM_ReadWorkbook_26x32000(benchmark::State& state)
+{
+    readWorkbook(state, false);
+}
 BENCHMARK(BM_ReadWorkbook_26x32000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadWorkbookIntoBlocks_26x32000(benchmark::State& state)
+{
+    readWorkbook(state, true);
+}
+BENCHMARK(BM_ReadWorkbookIntoBlocks_26x32000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -84,17 +84,26 @@ std::map<QString, QByteArray> parts(const QByteArray& bytes)
     return parts;
 }
 
-/// The quick reader of a worksheet's cells must read what libxml2 reads: the same parts
-/// with the cells' start tag written with a blank go through libxml2 alone. (Text before it
-/// that holds CDATA could hold the tag itself, which the blank would then change.)
+/// The quick readers of a worksheet's cells and of the shared strings must read what libxml2
+/// reads: the same parts with the cells' start tag written with a blank, and a tab after
+/// the name of the strings' start tag, go through libxml2 alone. (Text before them
+/// that holds CDATA could hold the tags themselves, which the change would then change.)
 void compareReaders(std::map<QString, QByteArray> parts)
 {
     QByteArray& sheet = parts[QStringLiteral("xl/worksheets/sheet1.xml")];
     const qsizetype at = sheet.indexOf("<sheetData>");
     if (at < 0 || sheet.left(at).contains("CDATA"))
         return;
+    QByteArray& strings = parts[QStringLiteral("xl/sharedStrings.xml")];
+    const qsizetype table = strings.indexOf("<sst");
+    const bool quickTable = table >= 0 && table + 4 < strings.size()
+        && (strings[table + 4] == ' ' || strings[table + 4] == '>');
+    if (quickTable && strings.left(table).contains("CDATA"))
+        return;
     const auto quick = files::xlsx::ReadWorkbookParts(parts, fuzzLimits());
     sheet.insert(at + 10, ' ');
+    if (quickTable)
+        strings.insert(table + 4, '\t');
     const auto plain = files::xlsx::ReadWorkbookParts(parts, fuzzLimits());
     if (quick.ok() != plain.ok())
         __builtin_trap();

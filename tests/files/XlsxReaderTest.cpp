@@ -308,6 +308,16 @@ TEST(XlsxCellScanTest, QuickReaderReadsWhatLibxml2Reads)
          "</t></is></c></row>",
          T + u"\U00020BB7"_s},
         {"cells without addresses", R"(<row><c><v>1</v></c><c><v>2</v></c></row>)", N + u"1"_s},
+        {"plain cells: closed tags, empty values, blanks between attributes, no attributes",
+         R"(<row r="1"><c r="A1"  s="0"   t="n"><v>4</v></c><c r="B1" s="0"/><c r="C1"><v></v></c><c/><c><v>6</v></c><c r='F1'><v>5</v></c></row>)",
+         N + u"4"_s},
+        {"cells almost plain: an attribute more, a blank in an end tag, a value after the formula",
+         R"(<row r="1"><c r="A1" cm="1"><v>4</v></c><c r="B1"><v>5</v ></c><c r="C1"><v>6</v></c ><c r="D1"><v>2</v><f>1+1</f></c></row>)",
+         N + u"4"_s},
+        {"a tab and a reference in a plain cell's value",
+         "<row r=\"1\"><c r=\"A1\"><v>1&#48;</v></c><c r=\"B1\"><v>\t2</v></c></row>", N + u"10"_s},
+        {"a cell's tag cut short at the part's end", R"(<row r="1"><c r="A1" s="0)", u"!"_s},
+        {"a cell outside a row", R"(<row r="1"></row><c r="A1"><v>1</v></c>)", N + u"1"_s},
         {"a part in another encoding",
          "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>caf\xE9</t></is></c></row>",
          T + u"café"_s, R"(<?xml version="1.0" encoding="ISO-8859-1"?>)"},
@@ -356,6 +366,107 @@ TEST(XlsxCellScanTest, QuickReaderReadsWhatLibxml2Reads)
         EXPECT_EQ((std::array{a.lastCol, a.lastRow, a.formulasAsValues, a.cellsRight}),
                   (std::array{b.lastCol, b.lastRow, b.formulasAsValues, b.cellsRight}));
         EXPECT_EQ(a.marginsMm, b.marginsMm);
+    }
+}
+
+TEST(XlsxCellScanTest, QuickReaderReadsTheSharedStringsAsLibxml2Does)
+{
+    const struct {
+        const char* what;
+        QByteArray items;
+        QString a1; // the first string's cell; "!" for a refused part
+        std::int64_t maxChars = 1 << 20;
+    } cases[] = {
+        {"plain texts, entities, blanks kept",
+         R"(<si><t>a&amp;b</t></si><si><t xml:space="preserve"> c </t></si>)", T + u"a&b"_s},
+        {"rich runs and reading aids",
+         R"(<si><r><rPr><b/><sz val="11"/><rFont val="x"/></rPr><t>東</t></r><r><t>京</t></r><rPh sb="0" eb="1"><t>トウ</t></rPh><phoneticPr fontId="1"/></si><si><t>x</t></si>)",
+         T + u"東京"_s},
+        {"an element the quick reader does not know",
+         R"(<si><t>a</t><extLst><ext/></extLst></si><si><t>b</t></si>)", T + u"a"_s},
+        {"escapes and line breaks", "<si><t>_x0041_\nb</t></si><si><t>1</t></si>", T + u"A b"_s},
+        {"too many characters", R"(<si><t>abcdef</t></si><si><t>ghijkl</t></si>)", u"!"_s, 8},
+        {"broken XML", R"(<si><t>a</si>)", u"!"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files::xlsx::ReadLimits limits;
+        limits.maxStringChars = c.maxChars;
+        const auto read = [&](const char* start) {
+            auto parts = sheetParts(
+                R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)",
+                true);
+            parts[u"xl/_rels/workbook.xml.rels"_s] =
+                "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+                "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
+                "Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+            parts[u"xl/sharedStrings.xml"_s] =
+                QByteArray(start) + " count=\"2\" uniqueCount=\"2\">" + c.items + "</sst>";
+            return files::xlsx::ReadWorkbookParts(parts, limits);
+        };
+        const auto quick = read("<sst");
+        const auto plain = read("<sst\t");
+        ASSERT_EQ(quick.ok(), plain.ok());
+        if (!plain.ok()) {
+            EXPECT_EQ(c.a1, u"!"_s) << plain.error().detail.toStdString();
+            EXPECT_EQ(quick.error().detail, plain.error().detail);
+            continue;
+        }
+        EXPECT_EQ(plain.value().cells[1][1], c.a1);
+        EXPECT_EQ(quick.value().cells, plain.value().cells);
+    }
+}
+
+TEST(XlsxCellScanTest, CellsStandWhereTheirReferencesPutThem)
+{
+    const QByteArray cells =
+        R"(<row r="2"><c r="A2"><v>1</v></c><c r="C2"><v>2</v></c><c r="B3"><v>3</v></c>)"
+        R"(<c r="c4"><v>4</v></c><c r="D04"><v>5</v></c><c><v>6</v></c></row>)"
+        R"(<row><c r="A5"><v>7</v></c><c r="$B$5"><v>8</v></c><c r="C55"><v>9</v></c>)"
+        R"(<c r="D5"><v>10</v></c><c r="E5" s="0"/><c><v>11</v></c></row>)";
+    const std::map<QString, QString> expected = {
+        {u"A2"_s, u"1"_s},  {u"C2"_s, u"2"_s},  {u"B3"_s, u"3"_s},  {u"C4"_s, u"4"_s},
+        {u"D4"_s, u"5"_s},  {u"E4"_s, u"6"_s},  {u"A5"_s, u"7"_s},  {u"B5"_s, u"8"_s},
+        {u"C55"_s, u"9"_s}, {u"D5"_s, u"10"_s}, {u"F5"_s, u"11"_s},
+    };
+    for (const bool quick : {true, false}) {
+        SCOPED_TRACE(quick);
+        const auto read = files::xlsx::ReadWorkbookParts(sheetParts(cells, quick));
+        ASSERT_TRUE(read.ok()) << read.error().detail.toStdString();
+        std::map<QString, QString> got;
+        for (int c = 1; c <= core::MaxCols; ++c) {
+            const std::vector<QString>& column = read.value().cells[std::size_t(c)];
+            for (std::size_t r = 1; r < column.size(); ++r)
+                if (!column[r].isEmpty())
+                    got[core::CellName(c, int(r))] = column[r].mid(1);
+        }
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST(XlsxCellScanTest, NumbersInTheGeneralFormatGiveTheirColumnTheDecimalsTheyShow)
+{
+    const struct {
+        std::vector<const char*> values;
+        int shosu;
+    } cases[] = {
+        {{"1.5", "2.25", "3"}, 2},
+        {{"100", "-2.5", "7"}, 1},
+        {{"0.1234567890123"}, 9},
+        {{"1e-3", "0.5"}, 3},
+        // Only as many as differ from a whole number by more than a billionth of it.
+        {{"12345678.1234567"}, 2},
+        {{"2.5", "12345678.1234567", "0.125"}, 3},
+    };
+    for (const auto& c : cases) {
+        QByteArray cells;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            cells += "<row r=\"" + QByteArray::number(qulonglong(i + 1)) + "\"><c r=\"A"
+                + QByteArray::number(qulonglong(i + 1)) + "\"><v>" + c.values[i] + "</v></c></row>";
+        SCOPED_TRACE(cells.toStdString());
+        const auto read = files::xlsx::ReadWorkbookParts(sheetParts(cells, true));
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.value().columns[1].shosu, c.shosu);
     }
 }
 

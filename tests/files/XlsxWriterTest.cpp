@@ -171,6 +171,9 @@ TEST_F(XlsxWriterTest, NumbersKeepEveryDigitAndTextsEveryCharacter)
         {T + u"\U00020BB7野家 ＡＢ"_s, T + u"\U00020BB7野家 ＡＢ"_s},
         {T + u"tab\there\x01\x1F"_s, T + u"tab here  "_s}, // a cell holds no control character
         {T + u"&lt;"_s, T + u"&lt;"_s},
+        // What reads as an escape is itself escaped; what does not stays as it is.
+        {T + u"_x0041_ _x005F_x0041_ __x00e9__"_s, T + u"_x0041_ _x005F_x0041_ __x00e9__"_s},
+        {T + u"_x12_ _X0041_ _x_"_s, T + u"_x12_ _X0041_ _x_"_s},
         {T + longText, T + longText.left(32767)}, // the workbook's limit
         {T + u"12"_s, u"'12"_s},
     };

@@ -136,10 +136,16 @@ bool OpenWorkbook(App& app, const QString& path, QString* notes)
     sheet::BusyGuard busy(app);
     sheet::ShowStatus(app, QStringLiteral("Excelブック読み込み開始..."));
     // Read whole before the sheet is touched: a bad file leaves it as it was.
-    core::Result<WorkbookImage> read = ReadWorkbook(path, ReadLimits{}, [&app](int row) {
-        sheet::ShowStatus(app, QString::number(row) + QStringLiteral("行目 読み込み中"));
-        app.window().processEvents();
-    });
+    // A batch run keeps its sheet to the end: the texts of numbers lie in its blocks.
+    core::TextBlocks* texts =
+        app.Displays == core::CellDisplays::All ? nullptr : &sheet.ImportedTexts;
+    core::Result<WorkbookImage> read = ReadWorkbook(
+        path, ReadLimits{},
+        [&app](int row) {
+            sheet::ShowStatus(app, QString::number(row) + QStringLiteral("行目 読み込み中"));
+            app.window().processEvents();
+        },
+        texts);
     if (!read) {
         busy.end();
         detail::RestoreCurrentFile(app, *wasReadOnly);

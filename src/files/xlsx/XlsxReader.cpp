@@ -90,19 +90,19 @@ std::optional<CellAddress> parseAddress(QStringView text)
 /// such as "AB12") without a copy.
 std::optional<CellAddress> parseAddress(QByteArrayView text)
 {
-    CellAddress a;
-    qsizetype i = 0;
-    while (i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z')
-        a.col = a.col * 26 + (text[i++] - 'A' + 1);
-    const qsizetype letters = i;
-    qint64 row = 0;
-    while (i < text.size() && i - letters < 7 && text[i] >= '0' && text[i] <= '9')
-        row = row * 10 + (text[i++] - '0');
-    if (letters > 0 && i > letters && i == text.size() && a.col <= ExcelMaxCols && row >= 1
-        && row <= ExcelMaxRows) {
-        a.row = int(row);
-        return a;
-    }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* const letters = p;
+    int col = 0;
+    while (p != end && p - letters < 3 && unsigned(*p) - 'A' < 26u)
+        col = col * 26 + (*p++ - 'A' + 1);
+    const char* const digits = p;
+    int row = 0;
+    while (p != end && p - digits < 7 && unsigned(*p) - '0' < 10u)
+        row = row * 10 + (*p++ - '0');
+    if (p == end && digits > letters && p > digits && col <= ExcelMaxCols && row >= 1
+        && row <= ExcelMaxRows)
+        return CellAddress{col, row};
     return parseAddress(QString::fromLatin1(text));
 }
 
@@ -114,13 +114,9 @@ QString cellString(QStringView text)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         QChar ch = text[i];
-        if (ch == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
-            bool ok = false;
-            const ushort code = text.mid(i + 2, 4).toUShort(&ok, 16);
-            if (ok) {
-                ch = QChar(code);
-                i += 6;
-            }
+        if (IsEscapeAt(text, i)) {
+            ch = QChar(text.mid(i + 2, 4).toUShort(nullptr, 16));
+            i += 6;
         }
         out += ch.unicode() < 0x20 ? QChar(u' ') : ch;
     }
@@ -143,6 +139,40 @@ int generalDecimals(double value)
     return d;
 }
 
+/// Cells per style index, counted in runs: the cells of a column mostly share one.
+class StyleCounts {
+public:
+    void add(int style)
+    {
+        if (style != m_style || m_run == 0) {
+            flush();
+            m_style = style;
+        }
+        ++m_run;
+    }
+    const std::unordered_map<int, int>& counts()
+    {
+        flush();
+        return m_counts;
+    }
+    void clear()
+    {
+        m_counts.clear();
+        m_run = 0;
+    }
+
+private:
+    void flush()
+    {
+        if (m_run > 0)
+            m_counts[m_style] += m_run;
+        m_run = 0;
+    }
+    std::unordered_map<int, int> m_counts;
+    int m_style = 0;
+    int m_run = 0;
+};
+
 /// What a formula cell keeps until the sheet is read whole.
 struct PendingFormula {
     int col = 0;
@@ -160,10 +190,11 @@ struct SharedFormula {
 class WorkbookReader {
 public:
     WorkbookReader(WorkbookParts& zip, const ReadLimits& limits,
-                   const std::function<void(int)>& progress)
+                   const std::function<void(int)>& progress, core::TextBlocks* texts)
         : m_zip(zip)
         , m_limits(limits)
         , m_progress(progress)
+        , m_texts(texts)
     {
     }
 
@@ -221,9 +252,10 @@ private:
     bool readWorkbook();
     bool readWorkbookRels();
     bool readStrings();
+    bool readStringsQuickly(const QByteArray& xml);
     bool readStyles();
     bool readSheet();
-    bool readSheetQuickly(const QByteArray& xml);
+    bool readSheetQuickly(PartInPieces& xml);
     void forgetSheet(const WorkbookImage& before);
     void finish();
     void finishFormulas();
@@ -234,6 +266,7 @@ private:
     WorkbookParts& m_zip;
     ReadLimits m_limits;
     const std::function<void(int)>& m_progress;
+    core::TextBlocks* m_texts;
     WorkbookImage m_im;
     QString m_problem;
 
@@ -257,8 +290,8 @@ private:
     std::unordered_map<int, int> m_sharedIndex; // si -> index into m_shared
     std::vector<std::pair<CellAddress, CellAddress>> m_merges;
     /// Per column: style index -> cells with a number, cells with a text.
-    std::array<std::unordered_map<int, int>, core::MaxCols + 1> m_numberStyles;
-    std::array<std::unordered_map<int, int>, core::MaxCols + 1> m_textStyles;
+    std::array<StyleCounts, core::MaxCols + 1> m_numberStyles;
+    std::array<StyleCounts, core::MaxCols + 1> m_textStyles;
     std::array<int, core::MaxCols + 1> m_generalDecimals{};
     std::array<int, core::MaxCols + 1> m_dateWidths{}; // the longest date text of a column
     std::array<double, core::MaxCols + 1> m_widths{};
@@ -424,10 +457,34 @@ private:
     bool m_tooMany = false;
 };
 
+/// Hands a part in memory to the parser in pieces, as the zip would.
+bool feedPieces(SaxParser& parser, QByteArrayView bytes)
+{
+    for (qsizetype at = 0; at < bytes.size(); at += 1 << 16)
+        if (!parser.feed(bytes.sliced(at, std::min<qsizetype>(1 << 16, bytes.size() - at))))
+            return false;
+    return true;
+}
+
 bool WorkbookReader::readStrings()
 {
     if (m_stringsPart.isEmpty() || !m_zip.contains(m_stringsPart))
         return true;
+    // As the worksheet: the quick reader where it can, else libxml2 over the same bytes.
+    if (const std::optional<QByteArray> xml =
+            m_zip.whole(m_stringsPart, m_limits.maxStringsBytes)) {
+        if (readStringsQuickly(*xml))
+            return true;
+        m_strings.clear();
+        StringsParser handler(m_strings, m_limits.maxStringChars);
+        SaxParser parser(m_stringsPart, handler);
+        const bool read = feedPieces(parser, *xml);
+        if (handler.tooMany())
+            return fail(m_stringsPart + QStringLiteral(" の文字列が多すぎます．"));
+        if (!read || !parser.finish())
+            return fail(parser.problem());
+        return true;
+    }
     StringsParser handler(m_strings, m_limits.maxStringChars);
     SaxParser parser(m_stringsPart, handler);
     ZipProblem problem;
@@ -441,6 +498,30 @@ bool WorkbookReader::readStrings()
     if (!parser.finish())
         return fail(parser.problem());
     return true;
+}
+
+bool WorkbookReader::readStringsQuickly(const QByteArray& xml)
+{
+    // The table's start tag as workbooks write it ("<sst " or "<sst>"), up to its end.
+    const qsizetype open = xml.indexOf("<sst");
+    if (open < 0 || open + 4 >= xml.size() || (xml[open + 4] != ' ' && xml[open + 4] != '>'))
+        return false;
+    const qsizetype close = xml.indexOf('>', open);
+    if (close < 0)
+        return false;
+    const qsizetype from = close + 1;
+    StringsParser handler(m_strings, m_limits.maxStringChars);
+    SaxParser parser(m_stringsPart, handler);
+    if (!feedPieces(parser, QByteArrayView(xml).first(from)) || !parser.justStarted("sst", from))
+        return false;
+    const std::optional<qsizetype> end =
+        ScanContent(xml, from, "sst",
+                    {"si",      "t",      "r",         "rPr",     "rPh",    "phoneticPr", "b",
+                     "i",       "u",      "strike",    "sz",      "color",  "rFont",      "family",
+                     "charset", "scheme", "vertAlign", "outline", "shadow", "condense",   "extend"},
+                    {}, handler);
+    return end && feedPieces(parser, QByteArrayView(xml).sliced(*end)) && parser.finish()
+        && !handler.tooMany();
 }
 
 bool WorkbookReader::readStyles()
@@ -490,7 +571,7 @@ CellType cellType(QByteArrayView t)
 }
 
 /// The worksheet part, element by element.
-class SheetParser : public SaxHandler {
+class SheetParser : public CellsHandler {
 public:
     explicit SheetParser(WorkbookReader& reader)
         : m_reader(reader)
@@ -523,7 +604,7 @@ public:
             return true;
         }
         if (is(name, "c"))
-            return startCell(a);
+            return startCell(a.value("r"), a.value("s"), a.value("t"));
         if (is(name, "row"))
             return startRow(a);
         const auto text = [&a](const char* attribute) {
@@ -637,6 +718,14 @@ public:
         return true;
     }
 
+    bool cell(const PlainCell& cell) override
+    {
+        if (!startCell(cell.r, cell.s, cell.t))
+            return false;
+        m_inCell = false;
+        return endCell(cell.v);
+    }
+
 private:
     bool bad(const QString& what)
     {
@@ -661,9 +750,12 @@ private:
         return true;
     }
 
-    bool startCell(const SaxAttributes& a)
+    bool startCell(std::optional<QByteArrayView> ref, std::optional<QByteArrayView> style,
+                   std::optional<QByteArrayView> type)
     {
-        if (const auto ref = a.value("r")) {
+        if (ref && isNextCell(*ref)) {
+            ++m_col;
+        } else if (ref) {
             const auto address = parseAddress(*ref);
             if (!address || address->col < 1 || address->row < 1)
                 return bad(QStringLiteral("セル番地 \"") + QString::fromUtf8(*ref) + u'"');
@@ -674,13 +766,34 @@ private:
         }
         if (m_col > ExcelMaxCols || m_row < 1)
             return bad(QStringLiteral("セル番地"));
-        m_style = SaxInt(a.value("s").value_or(QByteArrayView()));
-        m_type = cellType(a.value("t").value_or(QByteArrayView()));
+        m_style = SaxInt(style.value_or(QByteArrayView()));
+        m_type = cellType(type.value_or(QByteArrayView()));
         m_inCell = true;
         m_hasFormula = false;
         m_value.clear();
         m_inline.clear();
         m_phonetic = 0;
+        return true;
+    }
+
+    /// Whether a cell's reference names the cell after the last one of the row, as nearly
+    /// every one does: compared with that cell's name instead of parsed.
+    bool isNextCell(QByteArrayView ref)
+    {
+        const int c = m_col + 1;
+        if (c > core::MaxCols || m_row < 1 || m_row > ExcelMaxRows || ref.size() < 2
+            || ref[0] != char('A' + c - 1))
+            return false;
+        if (m_rowNamed != m_row) {
+            m_rowDigits =
+                int(std::to_chars(m_rowName, m_rowName + sizeof m_rowName, m_row).ptr - m_rowName);
+            m_rowNamed = m_row;
+        }
+        if (ref.size() != 1 + m_rowDigits)
+            return false;
+        for (int i = 0; i < m_rowDigits; ++i)
+            if (ref[1 + i] != m_rowName[i])
+                return false;
         return true;
     }
 
@@ -777,35 +890,88 @@ private:
         return v.size() - start <= scientific;
     }
 
-    /// The stored form of a number whose text is its shortest form.
-    static QString typedCell(QByteArrayView v)
+    /// The double of a decimal that shortestAsTyped takes, as from_chars reads it, when it
+    /// has at most 15 digits: they make a whole number that a double holds exactly, divided
+    /// by a power of ten that a double holds exactly too, rounded once.
+    static bool shortDecimal(QByteArrayView v, double& value)
     {
-        QString out(v.size() + 1, Qt::Uninitialized);
-        QChar* p = out.data();
-        p[0] = QChar(core::NumberMark);
-        for (qsizetype i = 0; i < v.size(); ++i)
-            p[i + 1] = QLatin1Char(v[i]);
+        static constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const char* p = v.data();
+        const char* const end = p + v.size();
+        const bool negative = *p == '-';
+        p += negative ? 1 : 0;
+        std::uint64_t whole = 0;
+        int digits = 0;
+        int fraction = -1;
+        for (; p != end; ++p) {
+            if (*p == '.') {
+                fraction = 0;
+                continue;
+            }
+            whole = whole * 10 + std::uint64_t(*p - '0');
+            ++digits;
+            fraction += fraction >= 0 ? 1 : 0;
+        }
+        if (digits > 15)
+            return false;
+        const double magnitude = double(whole) / Powers[std::max(fraction, 0)];
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+
+    /// The digits after the point of a plain decimal.
+    static int decimalsOf(QByteArrayView v)
+    {
+        const qsizetype point = v.indexOf('.');
+        return point < 0 ? 0 : int(v.size() - point - 1);
+    }
+
+    /// A stored text of n characters that `fill` writes: in the reader's blocks when it has
+    /// them, else a string of its own.
+    template <typename Fill> QString storedText(qsizetype n, const Fill& fill)
+    {
+        if (core::TextBlocks* blocks = m_reader.m_texts) {
+            fill(blocks->reserve(n));
+            return blocks->commit(n);
+        }
+        QString out(n, Qt::Uninitialized);
+        fill(out.data());
         return out;
     }
 
+    /// The stored form of a number whose text is its shortest form.
+    QString typedCell(QByteArrayView v)
+    {
+        return storedText(v.size() + 1, [v](QChar* p) {
+            p[0] = QChar(core::NumberMark);
+            for (qsizetype i = 0; i < v.size(); ++i)
+                p[i + 1] = QLatin1Char(v[i]);
+        });
+    }
+
     /// A number's stored form: the mark and the shortest text that reads back as it.
-    static QString numberCell(double value)
+    QString numberCell(double value)
     {
         char buffer[32];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
         const qsizetype n = result.ptr - buffer;
-        QString out(n + 1, Qt::Uninitialized);
-        QChar* p = out.data();
-        p[0] = QChar(core::NumberMark);
-        for (qsizetype i = 0; i < n; ++i)
-            p[i + 1] = QLatin1Char(buffer[i] == 'e' ? 'E' : buffer[i]);
-        return out;
+        return storedText(n + 1, [&buffer, n](QChar* p) {
+            p[0] = QChar(core::NumberMark);
+            for (qsizetype i = 0; i < n; ++i)
+                p[i + 1] = QLatin1Char(buffer[i] == 'e' ? 'E' : buffer[i]);
+        });
     }
 
     /// The stored form of the cell's value; `number` tells whether it is a number.
-    bool storedValue(const CellStyle& style, int c, QString& stored, bool& number)
+    bool storedValue(const CellStyle& style, int c, QByteArrayView text, QString& stored,
+                     bool& number)
     {
-        const QByteArrayView v = QByteArrayView(m_value).trimmed();
+        QByteArrayView v = text;
+        if (!v.isEmpty()
+            && (static_cast<unsigned char>(v.front()) <= ' '
+                || static_cast<unsigned char>(v.back()) <= ' '))
+            v = v.trimmed();
         if (m_type == CellType::Shared) {
             const int index = SaxInt(v, -1);
             if (index < 0 || std::size_t(index) >= m_reader.m_strings.size())
@@ -815,7 +981,7 @@ private:
         } else if (m_type == CellType::Inline) {
             stored = textFromUtf8(m_inline, style.quotePrefix);
         } else if (m_type == CellType::Formula) {
-            stored = textFromUtf8(m_value, style.quotePrefix);
+            stored = textFromUtf8(text, style.quotePrefix);
         } else if (m_type == CellType::Boolean) {
             if (!v.isEmpty())
                 stored = QChar(core::TextMark)
@@ -831,9 +997,14 @@ private:
                     + QString::number(when.date().day());
         } else if (!v.isEmpty()) {
             double value = 0;
-            const auto result = std::from_chars(v.data(), v.data() + v.size(), value);
-            if (result.ec == std::errc() && result.ptr == v.data() + v.size()
-                && std::isfinite(value)) {
+            const bool typed = shortestAsTyped(v);
+            bool read = typed && shortDecimal(v, value);
+            if (!read) {
+                const auto result = std::from_chars(v.data(), v.data() + v.size(), value);
+                read = result.ec == std::errc() && result.ptr == v.data() + v.size()
+                    && std::isfinite(value);
+            }
+            if (read) {
                 const NumberStyle& format = style.number;
                 std::optional<QString> date;
                 if (format.kind == NumberStyle::Date || format.kind == NumberStyle::Time
@@ -845,11 +1016,14 @@ private:
                     int& widest = m_reader.m_dateWidths[std::size_t(c)];
                     widest = std::max(widest, int(date->size()));
                 } else {
-                    stored = shortestAsTyped(v) ? typedCell(v) : numberCell(value);
+                    stored = typed ? typedCell(v) : numberCell(value);
                     number = true;
-                    if (format.kind == NumberStyle::General || format.kind == NumberStyle::Other)
-                        m_reader.m_generalDecimals[std::size_t(c)] = std::max(
-                            m_reader.m_generalDecimals[std::size_t(c)], generalDecimals(value));
+                    // A decimal as typed shows no more decimals than it has: most cells
+                    // of a column add none.
+                    int& decimals = m_reader.m_generalDecimals[std::size_t(c)];
+                    if ((format.kind == NumberStyle::General || format.kind == NumberStyle::Other)
+                        && (!typed || std::min(decimalsOf(v), GeneralDecimals) > decimals))
+                        decimals = std::max(decimals, generalDecimals(value));
                 }
             } else {
                 stored = textCell(cellString(QString::fromUtf8(v)), false);
@@ -858,12 +1032,14 @@ private:
         return true;
     }
 
-    bool endCell()
+    bool endCell() { return endCell(QByteArrayView(m_value)); }
+    /// `value`: the text of the cell's value.
+    bool endCell(QByteArrayView value)
     {
         const int c = m_col;
         const int r = m_row;
         if (c > core::MaxCols || r > core::MaxRows) {
-            if (!m_value.empty() || !m_inline.empty() || m_hasFormula) {
+            if (!value.isEmpty() || !m_inline.empty() || m_hasFormula) {
                 if (c > core::MaxCols) {
                     ++m_im.cellsRight;
                     m_im.farthestCol = std::max(m_im.farthestCol, c);
@@ -875,7 +1051,8 @@ private:
             return true;
         }
         const CellStyle& style = m_reader.m_styles.at(m_style);
-        for (std::size_t p = 0; p < 4; ++p) {
+        const bool lined = (style.lines[0] | style.lines[1] | style.lines[2] | style.lines[3]) != 0;
+        for (std::size_t p = 0; p < 4 && lined; ++p) {
             if (style.lines[p] == 0)
                 continue;
             std::vector<std::uint8_t>& column = m_im.lines[p][std::size_t(c)];
@@ -885,20 +1062,25 @@ private:
         }
         QString stored;
         bool number = false;
-        if (!storedValue(style, c, stored, number))
+        if (!storedValue(style, c, value, stored, number))
             return false;
         if (m_hasFormula)
             addFormula(c, r);
         // A formula counts as a number: the program's formulas give numbers.
         if (number || (m_hasFormula && stored.isEmpty()))
-            ++m_reader.m_numberStyles[std::size_t(c)][m_style];
+            m_reader.m_numberStyles[std::size_t(c)].add(m_style);
         else if (!stored.isEmpty())
-            ++m_reader.m_textStyles[std::size_t(c)][m_style];
+            m_reader.m_textStyles[std::size_t(c)].add(m_style);
         if (!stored.isEmpty()) {
+            // Row after row, a column grows by one cell: appended without a resize.
             std::vector<QString>& column = m_im.cells[std::size_t(c)];
-            if (column.size() <= std::size_t(r))
-                column.resize(std::size_t(r) + 1);
-            column[std::size_t(r)] = std::move(stored);
+            if (column.size() == std::size_t(r)) {
+                column.push_back(std::move(stored));
+            } else {
+                if (column.size() < std::size_t(r))
+                    column.resize(std::size_t(r) + 1);
+                column[std::size_t(r)] = std::move(stored);
+            }
         }
         return true;
     }
@@ -930,6 +1112,9 @@ private:
     QString m_problem;
     int m_row = 0;
     int m_col = 0;
+    int m_rowNamed = 0; // the row whose number m_rowName holds
+    char m_rowName[12] = {};
+    int m_rowDigits = 0;
     bool m_inCell = false;
     bool m_inView = false;
     bool m_viewSeen = false;
@@ -950,30 +1135,29 @@ private:
     QStringDecoder m_utf8{QStringDecoder::Utf8};
 };
 
-/// Hands a part in memory to the parser in pieces, as the zip would.
-bool feedPieces(SaxParser& parser, QByteArrayView bytes)
+bool WorkbookReader::readSheetQuickly(PartInPieces& xml)
 {
-    for (qsizetype at = 0; at < bytes.size(); at += 1 << 16)
-        if (!parser.feed(bytes.sliced(at, std::min<qsizetype>(1 << 16, bytes.size() - at))))
-            return false;
-    return true;
-}
-
-bool WorkbookReader::readSheetQuickly(const QByteArray& xml)
-{
+    // The cells are read as the part unpacks; what lies before them is mostly short.
     static const QByteArray cells = "<sheetData>";
-    const qsizetype at = xml.indexOf(cells);
+    QByteArrayView ready;
+    qsizetype at = -1;
+    for (qsizetype wanted = 64 << 10; at < 0; wanted *= 4) {
+        ready = xml.waitFor(wanted);
+        at = ready.indexOf(cells);
+        if (ready.size() < wanted) // all there is
+            break;
+    }
     if (at < 0)
         return false;
     SheetParser handler(*this);
     SaxParser parser(m_sheetPart, handler);
     const qsizetype from = at + cells.size();
-    if (!feedPieces(parser, QByteArrayView(xml).first(from))
-        || !parser.justStarted("sheetData", from))
+    if (!feedPieces(parser, ready.first(from)) || !parser.justStarted("sheetData", from))
         return false;
-    const std::optional<qsizetype> end = ScanContent(
-        xml, from, "sheetData", {"row", "c", "v", "f", "is", "t"}, {"r", "s", "t", "si"}, handler);
-    return end && feedPieces(parser, QByteArrayView(xml).sliced(*end)) && parser.finish()
+    const std::optional<qsizetype> end =
+        ScanCells(ready, from, {"row", "c", "v", "f", "is", "t"}, {"r", "s", "t", "si"}, handler,
+                  [&xml](qsizetype least) { return xml.waitFor(least); });
+    return end && feedPieces(parser, xml.waitFor(xml.size()).sliced(*end)) && parser.finish()
         && handler.problem().isEmpty();
 }
 
@@ -997,13 +1181,21 @@ void WorkbookReader::forgetSheet(const WorkbookImage& before)
 
 bool WorkbookReader::readSheet()
 {
-    // A part that unpacks whole goes through the quick reader of the cells; where that
-    // stops, libxml2 reads it all again, so that every message stays its own.
-    if (const std::optional<QByteArray> xml = m_zip.whole(m_sheetPart, m_limits.maxSheetBytes)) {
+    // A part that unpacks whole goes through the quick reader of the cells as it unpacks;
+    // where that stops, libxml2 reads it all again, so that every message stays its own. A
+    // part that does not come out whole after all is read piece by piece below, which says
+    // why.
+    std::optional<QByteArray> xml;
+    if (const std::unique_ptr<PartInPieces> part =
+            m_zip.wholeInPieces(m_sheetPart, m_limits.maxSheetBytes)) {
         const WorkbookImage before = m_im;
-        if (readSheetQuickly(*xml))
+        const bool quick = readSheetQuickly(*part);
+        xml = part->finish();
+        if (quick && xml)
             return true;
         forgetSheet(before);
+    }
+    if (xml) {
         SheetParser handler(*this);
         SaxParser parser(m_sheetPart, handler);
         const bool read = feedPieces(parser, *xml);
@@ -1130,7 +1322,7 @@ void WorkbookReader::finishColumns()
             return best;
         };
         const int numberStyle =
-            majority(m_numberStyles[std::size_t(c)], m_columnStyle[std::size_t(c)]);
+            majority(m_numberStyles[std::size_t(c)].counts(), m_columnStyle[std::size_t(c)]);
         const NumberStyle& number = m_styles.at(numberStyle).number;
         if (number.kind == NumberStyle::Fixed) {
             column.shosu = number.decimals;
@@ -1139,7 +1331,8 @@ void WorkbookReader::finishColumns()
             column.shosu = m_generalDecimals[std::size_t(c)];
             column.comma = 0;
         }
-        const int textStyle = majority(m_textStyles[std::size_t(c)], m_columnStyle[std::size_t(c)]);
+        const int textStyle =
+            majority(m_textStyles[std::size_t(c)].counts(), m_columnStyle[std::size_t(c)]);
         column.align = std::max(0, m_styles.at(textStyle).align);
     }
 }
@@ -1248,9 +1441,10 @@ private:
 };
 
 core::Result<WorkbookImage> readParts(WorkbookParts& parts, const ReadLimits& limits,
-                                      const std::function<void(int)>& progress)
+                                      const std::function<void(int)>& progress,
+                                      core::TextBlocks* texts = nullptr)
 {
-    WorkbookReader reader(parts, limits, progress);
+    WorkbookReader reader(parts, limits, progress, texts);
     if (!reader.run())
         return core::Error{core::ErrorCode::ReadFailed, 0, reader.problem()};
     return std::move(reader.image());
@@ -1258,23 +1452,25 @@ core::Result<WorkbookImage> readParts(WorkbookParts& parts, const ReadLimits& li
 
 core::Result<WorkbookImage> readFrom(std::unique_ptr<ZipArchive> zip, const ZipProblem& problem,
                                      const ReadLimits& limits,
-                                     const std::function<void(int)>& progress)
+                                     const std::function<void(int)>& progress,
+                                     core::TextBlocks* texts = nullptr)
 {
     if (!zip)
         return core::Error{core::ErrorCode::ReadFailed, 0, problem.detail};
-    return readParts(*zip, limits, progress);
+    return readParts(*zip, limits, progress, texts);
 }
 
 } // namespace
 
 core::Result<WorkbookImage> ReadWorkbook(const QString& path, const ReadLimits& limits,
-                                         const std::function<void(int)>& progress)
+                                         const std::function<void(int)>& progress,
+                                         core::TextBlocks* texts)
 {
     ZipProblem problem;
     if (QFileInfo(path).size() == 0)
         return core::Error{core::ErrorCode::ReadFailed, 0,
                            QStringLiteral("Excelブック（.xlsx）の形式ではありません．")};
-    return readFrom(ZipArchive::open(path, limits, problem), problem, limits, progress);
+    return readFrom(ZipArchive::open(path, limits, problem), problem, limits, progress, texts);
 }
 
 core::Result<WorkbookImage> ReadWorkbookBytes(const QByteArray& bytes, const ReadLimits& limits)

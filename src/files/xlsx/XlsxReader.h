@@ -66,10 +66,12 @@ struct WorkbookImage {
 };
 
 /// Reads the workbook's active sheet. Progress (rows read) goes to `progress` when given.
-/// A file that is not a readable workbook gives a ReadFailed error whose detail is the
-/// user's message.
+/// The texts of numbers are written into `texts` when given, which must then outlive the
+/// cells that hold them. A file that is not a readable workbook gives a ReadFailed error
+/// whose detail is the user's message.
 core::Result<WorkbookImage> ReadWorkbook(const QString& path, const ReadLimits& limits = {},
-                                         const std::function<void(int row)>& progress = {});
+                                         const std::function<void(int row)>& progress = {},
+                                         core::TextBlocks* texts = nullptr);
 /// The same over the file's bytes (the fuzzer's way in).
 core::Result<WorkbookImage> ReadWorkbookBytes(const QByteArray& bytes,
                                               const ReadLimits& limits = {});

@@ -26,7 +26,7 @@ std::optional<QByteArrayView> SaxAttributes::value(const char* name) const
     return std::nullopt;
 }
 
-int SaxInt(QByteArrayView text, int fallback)
+int SaxIntSlowly(QByteArrayView text, int fallback)
 {
     int value = 0;
     const char* end = text.data() + text.size();
@@ -182,7 +182,8 @@ enum ByteClass : std::uint8_t {
     NameStart = 1,
     NameChar = 2,
     Space = 4,
-    Plain = 8, // stands for itself in text and attribute values
+    Plain = 8,   // stands for itself in text and attribute values
+    Quoted = 16, // Plain and no '"': stands for itself in a value in double quotes
 };
 
 constexpr std::array<std::uint8_t, 256> byteClasses()
@@ -198,7 +199,7 @@ constexpr std::array<std::uint8_t, 256> byteClasses()
         if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r')
             k |= Space;
         if (ch >= 0x20 && ch < 0x80 && ch != '&' && ch != '<' && ch != '>')
-            k |= Plain;
+            k |= ch == '"' ? Plain : Plain | Quoted;
         classes[std::size_t(ch)] = k;
     }
     return classes;
@@ -299,7 +300,11 @@ public:
     {
         const char* p = m_begin + from;
         std::vector<QByteArrayView> open;
-        while (p < m_end) {
+        for (;;) {
+            if (m_more && m_end - p < Ahead)
+                grow(p);
+            if (p >= m_end)
+                break;
             if (*p != '<') {
                 const char* stop = static_cast<const char*>(std::memchr(p, '<', m_end - p));
                 if (!stop || !text(p, stop))
@@ -327,6 +332,21 @@ public:
                 open.pop_back();
                 continue;
             }
+            if (m_cells && open.size() == 1 && p < m_end && *p == 'c' && same(open.back(), "row")) {
+                // The plain cells that follow one another, up to the first that is not.
+                const char* next = nullptr;
+                for (const char* cell = p; (cell = plainCell(cell)); ++cell) {
+                    next = cell;
+                    if (m_end - cell < 2 || cell[0] != '<' || cell[1] != 'c')
+                        break;
+                }
+                if (m_stopped)
+                    return std::nullopt;
+                if (next) {
+                    p = next;
+                    continue;
+                }
+            }
             bool prefixed = false;
             const QByteArrayView name = this->name(p, &prefixed);
             if (name.isEmpty() || prefixed || !known(name) || open.size() >= 16)
@@ -346,7 +366,107 @@ public:
         return std::nullopt;
     }
 
+    /// Hands plain cells of a row to `cells` whole.
+    void takeCells(CellsHandler& cells) { m_cells = &cells; }
+    /// Reads a part that is still unpacking (ScanCells).
+    void waitWith(const std::function<QByteArrayView(qsizetype)>& more)
+    {
+        if (more)
+            m_more = &more;
+    }
+
 private:
+    /// What a part still unpacking has ready beyond the next tag: more than any tag or text
+    /// of cells that a workbook writes needs (a longer one only sends the part to libxml2).
+    static constexpr qsizetype Ahead = 256 << 10;
+
+    void grow(const char* p)
+    {
+        const qsizetype wanted = (p - m_begin) + 4 * Ahead;
+        const QByteArrayView ready = (*m_more)(wanted);
+        m_end = m_begin + ready.size();
+        if (ready.size() < wanted) // all there will be
+            m_more = nullptr;
+    }
+
+    /// Whether the four bytes at p are the tag's: one comparison of words.
+    bool isTag(const char* p, const char (&tag)[5]) const
+    {
+        if (m_end - p < 4)
+            return false;
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, tag, 4);
+        return a == b;
+    }
+
+    /// The end of a cell in the plain form whose tag's name begins at p (just after '<'),
+    /// once the handler took it; nullptr when the cell is in any other form (read then as
+    /// elements) or the handler stopped (m_stopped).
+    const char* plainCell(const char* p)
+    {
+        const char* const end = m_end;
+        PlainCell cell;
+        ++p;
+        for (;;) {
+            if (p >= end)
+                return nullptr;
+            if (*p == '>' || *p == '/')
+                break;
+            if (!isSpace(*p)) // attributes stand apart
+                return nullptr;
+            do
+                ++p;
+            while (p < end && isSpace(*p));
+            if (end - p < 4)
+                return nullptr;
+            if (*p == '>' || *p == '/')
+                break;
+            // One-letter names only, each once, their values in double quotes straight
+            // after '='.
+            std::optional<QByteArrayView>* slot = p[0] == 'r' ? &cell.r
+                : p[0] == 's'                                 ? &cell.s
+                : p[0] == 't'                                 ? &cell.t
+                                                              : nullptr;
+            if (!slot || *slot || p[1] != '=' || p[2] != '"')
+                return nullptr;
+            p += 3;
+            const char* value = p;
+            while (p < end && has(*p, Quoted))
+                ++p;
+            if (p >= end || *p != '"')
+                return nullptr;
+            *slot = QByteArrayView(value, p - value);
+            ++p;
+        }
+        if (*p == '/') {
+            if (end - p < 2 || p[1] != '>')
+                return nullptr;
+            p += 2;
+        } else {
+            ++p;
+            if (end - p >= 3 && p[0] == '<' && p[1] == 'v' && p[2] == '>') {
+                p += 3;
+                const char* text = p;
+                while (p < end && has(*p, Plain))
+                    ++p;
+                if (!isTag(p, "</v>"))
+                    return nullptr;
+                cell.v = QByteArrayView(text, p - text);
+                p += 4;
+            }
+            if (!isTag(p, "</c>"))
+                return nullptr;
+            p += 4;
+        }
+        if (!m_cells->cell(cell)) {
+            m_stopped = true;
+            return nullptr;
+        }
+        return p;
+    }
+
     bool known(QByteArrayView name) const
     {
         for (QByteArrayView e : m_elements)
@@ -576,6 +696,9 @@ private:
     std::vector<QByteArrayView> m_qnames;
     std::vector<const unsigned char*> m_attributes;
     int m_count = 0;
+    CellsHandler* m_cells = nullptr;
+    bool m_stopped = false;
+    const std::function<QByteArrayView(qsizetype)>* m_more = nullptr;
 };
 
 } // namespace
@@ -588,6 +711,20 @@ std::optional<qsizetype> ScanContent(QByteArrayView xml, qsizetype from, QByteAr
     if (from < 0 || from > xml.size())
         return std::nullopt;
     return ContentScanner(xml, elements, attributes, handler).run(from, element);
+}
+
+std::optional<qsizetype> ScanCells(QByteArrayView xml, qsizetype from,
+                                   std::initializer_list<QByteArrayView> elements,
+                                   std::initializer_list<const char*> attributes,
+                                   CellsHandler& handler,
+                                   const std::function<QByteArrayView(qsizetype)>& more)
+{
+    if (from < 0 || from > xml.size())
+        return std::nullopt;
+    ContentScanner scanner(xml, elements, attributes, handler);
+    scanner.takeCells(handler);
+    scanner.waitWith(more);
+    return scanner.run(from, "sheetData");
 }
 
 } // namespace files::xlsx

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -92,7 +93,50 @@ std::optional<qsizetype> ScanContent(QByteArrayView xml, qsizetype from, QByteAr
                                      std::initializer_list<const char*> attributes,
                                      SaxHandler& handler);
 
+/// A cell in the form workbooks write nearly every cell in: `<c r=".." s=".." t="..">`, each
+/// of the three attributes at most once, in double quotes, and nothing else on the tag,
+/// then `<v>..</v>` or nothing, then `</c>` (or the tag closed by "/>"); values and text
+/// without references, every byte printable ASCII.
+struct PlainCell {
+    std::optional<QByteArrayView> r;
+    std::optional<QByteArrayView> s;
+    std::optional<QByteArrayView> t;
+    QByteArrayView v;
+};
+
+/// A worksheet's handler, which takes plain cells whole.
+class CellsHandler : public SaxHandler {
+public:
+    /// In place of the cell's elements; false stops as the others do.
+    virtual bool cell(const PlainCell& cell) = 0;
+};
+
+/// ScanContent of the cells of a worksheet (from just after "<sheetData>"): a cell of a row
+/// in the plain form goes to handler.cell() whole, everything else as ScanContent hands it.
+/// A part still unpacking gives as `xml` the bytes there are so far, and as `more` the way to
+/// wait for at least so many of it (or all there will be, when fewer): what ends at the
+/// bytes there are ends the scan with nullopt, as broken XML does.
+std::optional<qsizetype> ScanCells(QByteArrayView xml, qsizetype from,
+                                   std::initializer_list<QByteArrayView> elements,
+                                   std::initializer_list<const char*> attributes,
+                                   CellsHandler& handler,
+                                   const std::function<QByteArrayView(qsizetype)>& more = {});
+
 /// Small conversions of UTF-8 attribute values.
-int SaxInt(QByteArrayView text, int fallback = 0);
+int SaxIntSlowly(QByteArrayView text, int fallback);
+inline int SaxInt(QByteArrayView text, int fallback = 0)
+{
+    // Up to nine digits, as nearly every style and string index: no overflow to check.
+    if (text.isEmpty() || text.size() > 9)
+        return SaxIntSlowly(text, fallback);
+    int value = 0;
+    for (const char ch : text) {
+        const unsigned digit = unsigned(ch) - '0';
+        if (digit > 9)
+            return SaxIntSlowly(text, fallback);
+        value = value * 10 + int(digit);
+    }
+    return value;
+}
 
 } // namespace files::xlsx

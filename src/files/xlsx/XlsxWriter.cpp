@@ -7,6 +7,7 @@
 #include "files/xlsx/XlsxFormulas.h"
 #include "files/xlsx/XlsxHeaders.h"
 #include "files/xlsx/XlsxStyles.h"
+#include "files/xlsx/XlsxXml.h"
 #include "files/xlsx/XlsxZip.h"
 #include "graph/Graph.h"
 #include "platform/Dialogs.h"
@@ -462,7 +463,8 @@ private:
     }
 
     /// UTF-8 of the text with the XML's special characters as references and, in texts,
-    /// control characters (and the two non-characters XML forbids) as _xHHHH_ escapes.
+    /// control characters (and the two non-characters XML forbids) as _xHHHH_ escapes, and
+    /// the underscore that would begin one as _x005F_.
     static void appendEscaped(ByteSink& sink, QStringView text, bool controls)
     {
         char* out = sink.room(text.size() * 7);
@@ -508,6 +510,12 @@ private:
             case u'&': out = std::copy_n("&amp;", 5, out); break;
             case u'<': out = std::copy_n("&lt;", 4, out); break;
             case u'>': out = std::copy_n("&gt;", 4, out); break;
+            case u'_':
+                if (controls && IsEscapeAt(text, p - 1 - text.utf16()))
+                    escape(ch);
+                else
+                    *out++ = '_';
+                break;
             default:
                 if (controls && ch < 0x20 && ch != u'\t' && ch != u'\n')
                     escape(ch);

@@ -11,6 +11,17 @@
 
 namespace files::xlsx {
 
+/// Whether text[i] begins an _xHHHH_ escape of a text in a part, as the reader undoes it:
+/// the writer escapes the underscore of such a text that is meant as it stands.
+inline bool IsEscapeAt(QStringView text, qsizetype i)
+{
+    if (text[i] != u'_' || i + 6 >= text.size() || text[i + 1] != u'x' || text[i + 6] != u'_')
+        return false;
+    bool ok = false;
+    [[maybe_unused]] const ushort code = text.mid(i + 2, 4).toUShort(&ok, 16);
+    return ok;
+}
+
 /// The attribute's value; null when the element has none.
 inline QStringView attr(const QXmlStreamAttributes& a, const char* name)
 {

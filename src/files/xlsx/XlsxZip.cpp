@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace files::xlsx {
@@ -202,7 +203,7 @@ bool ZipArchive::stream(const QString& name, std::int64_t maxBytes,
     return ok;
 }
 
-std::optional<QByteArray> ZipArchive::whole(const QString& name, std::int64_t maxBytes)
+std::optional<ZipArchive::Packed> ZipArchive::packed(const QString& name, std::int64_t maxBytes)
 {
     const std::optional<std::int64_t> index = indexOf(name);
     if (!index)
@@ -220,26 +221,146 @@ std::optional<QByteArray> ZipArchive::whole(const QString& name, std::int64_t ma
     zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(*index), ZIP_FL_COMPRESSED);
     if (!file)
         return std::nullopt;
-    QByteArray packed(qsizetype(stat.comp_size), Qt::Uninitialized);
-    const zip_int64_t got = zip_fread(file, packed.data(), stat.comp_size);
+    Packed part;
+    part.bytes = QByteArray(qsizetype(stat.comp_size), Qt::Uninitialized);
+    const zip_int64_t got = zip_fread(file, part.bytes.data(), stat.comp_size);
     zip_fclose(file);
     if (got != zip_int64_t(stat.comp_size))
+        return std::nullopt;
+    part.size = std::int64_t(stat.size);
+    part.crc = std::uint32_t(stat.crc);
+    return part;
+}
+
+std::optional<QByteArray> ZipArchive::whole(const QString& name, std::int64_t maxBytes)
+{
+    const std::optional<Packed> packed = this->packed(name, maxBytes);
+    if (!packed)
         return std::nullopt;
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater)
         return std::nullopt;
-    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    QByteArray bytes(qsizetype(packed->size), Qt::Uninitialized);
     std::size_t used = 0;
     std::size_t made = 0;
-    const libdeflate_result result =
-        libdeflate_deflate_decompress_ex(inflater, packed.constData(), std::size_t(packed.size()),
-                                         bytes.data(), std::size_t(bytes.size()), &used, &made);
+    const libdeflate_result result = libdeflate_deflate_decompress_ex(
+        inflater, packed->bytes.constData(), std::size_t(packed->bytes.size()), bytes.data(),
+        std::size_t(bytes.size()), &used, &made);
     libdeflate_free_decompressor(inflater);
-    if (result != LIBDEFLATE_SUCCESS || made != stat.size
-        || libdeflate_crc32(0, bytes.constData(), made) != stat.crc)
+    if (result != LIBDEFLATE_SUCCESS || made != std::size_t(packed->size)
+        || libdeflate_crc32(0, bytes.constData(), made) != packed->crc)
         return std::nullopt;
     m_total += std::int64_t(made);
     return bytes;
+}
+
+std::unique_ptr<PartInPieces> ZipArchive::wholeInPieces(const QString& name, std::int64_t maxBytes)
+{
+    std::optional<Packed> packed = this->packed(name, maxBytes);
+    if (!packed)
+        return nullptr;
+    std::unique_ptr<PartInPieces> part(new PartInPieces);
+    part->m_bytes = QByteArray(qsizetype(packed->size), Qt::Uninitialized);
+    part->m_total = &m_total;
+    part->m_ended = false;
+    part->m_whole = false;
+    try {
+        part->m_worker =
+            std::thread([p = part.get(), packed = std::move(*packed), out = part->m_bytes.data()] {
+                p->inflate(packed.bytes, packed.crc, out);
+            });
+    } catch (const std::system_error&) { // no thread to be had: read piece by piece
+        return nullptr;
+    }
+    return part;
+}
+
+std::unique_ptr<PartInPieces> WorkbookParts::wholeInPieces(const QString& name,
+                                                           std::int64_t maxBytes)
+{
+    std::optional<QByteArray> bytes = whole(name, maxBytes);
+    return bytes ? std::make_unique<PartInPieces>(std::move(*bytes)) : nullptr;
+}
+
+PartInPieces::PartInPieces(QByteArray whole)
+    : m_bytes(std::move(whole))
+    , m_ready(m_bytes.size())
+{
+}
+
+PartInPieces::~PartInPieces()
+{
+    if (m_worker.joinable()) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_worker.join();
+    }
+}
+
+void PartInPieces::inflate(const QByteArray& packed, std::uint32_t crc, char* const out)
+{
+    // Pieces small enough that the reader soon has the first, large enough that handing
+    // them over costs nothing.
+    constexpr qsizetype Piece = 256 << 10;
+    z_stream stream{};
+    bool whole = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    const qsizetype size = m_bytes.size();
+    qsizetype made = 0;
+    std::uint32_t sum = 0;
+    int result = Z_OK;
+    while (whole && made < size) {
+        stream.next_out = reinterpret_cast<Bytef*>(out + made);
+        stream.avail_out = uInt(std::min(Piece, size - made));
+        result = ::inflate(&stream, Z_NO_FLUSH);
+        const qsizetype now = qsizetype(stream.total_out);
+        sum = std::uint32_t(libdeflate_crc32(sum, out + made, std::size_t(now - made)));
+        made = now;
+        whole = result == Z_OK || (result == Z_STREAM_END && made == size);
+        std::lock_guard lock(m_mutex);
+        m_ready = made;
+        if (m_stop)
+            whole = false;
+        if (result == Z_STREAM_END)
+            break;
+        m_grown.notify_all();
+    }
+    // The stream must end exactly where the part does: nothing more may come out.
+    if (whole && result != Z_STREAM_END) {
+        char more = 0;
+        stream.next_out = reinterpret_cast<Bytef*>(&more);
+        stream.avail_out = 1;
+        whole = ::inflate(&stream, Z_NO_FLUSH) == Z_STREAM_END && stream.avail_out == 1;
+    }
+    inflateEnd(&stream);
+    std::lock_guard lock(m_mutex);
+    m_whole = whole && made == size && sum == crc;
+    m_ended = true;
+    m_grown.notify_all();
+}
+
+QByteArrayView PartInPieces::waitFor(qsizetype least)
+{
+    std::unique_lock lock(m_mutex);
+    least = std::min(least, m_bytes.size());
+    m_grown.wait(lock, [&] { return m_ended || m_ready >= least; });
+    return QByteArrayView(m_bytes.constData(), m_ready);
+}
+
+std::optional<QByteArray> PartInPieces::finish()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    if (!m_whole)
+        return std::nullopt;
+    if (m_total) {
+        *m_total += m_bytes.size();
+        m_total = nullptr;
+    }
+    return m_bytes;
 }
 
 std::optional<QByteArray> WorkbookParts::read(const QString& name, std::int64_t maxBytes,

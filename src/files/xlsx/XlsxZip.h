@@ -8,10 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <QByteArrayView>
+
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 struct zip;
@@ -34,6 +39,42 @@ struct ZipProblem {
     QString detail;
 };
 
+/// A part unpacked in a second thread into a buffer of the size its header gives, to be read
+/// as it fills; it must come out to exactly that size, checksum included.
+class PartInPieces {
+public:
+    /// A part unpacked already: nothing to wait for.
+    explicit PartInPieces(QByteArray whole);
+    /// Stops the thread.
+    ~PartInPieces();
+    PartInPieces(const PartInPieces&) = delete;
+    PartInPieces& operator=(const PartInPieces&) = delete;
+
+    /// The part's size.
+    qsizetype size() const { return m_bytes.size(); }
+    /// The bytes unpacked so far, once there are at least `least` of them or unpacking
+    /// ended (finish() tells whether it failed).
+    QByteArrayView waitFor(qsizetype least);
+    /// Waits for the end: the part, or nullopt when it did not come out exactly.
+    std::optional<QByteArray> finish();
+
+private:
+    friend class ZipArchive;
+    PartInPieces() = default;
+    /// Inflates `packed` into m_bytes in the thread (raw deflate), piece by piece.
+    void inflate(const QByteArray& packed, std::uint32_t crc, char* out);
+
+    QByteArray m_bytes;
+    std::int64_t* m_total = nullptr; // counts the part once it came out whole
+    std::thread m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_grown;
+    qsizetype m_ready = 0; // these three under m_mutex
+    bool m_ended = true;
+    bool m_whole = true;
+    bool m_stop = false;
+};
+
 /// The parts of a workbook, by name.
 class WorkbookParts {
 public:
@@ -49,6 +90,9 @@ public:
     /// The part unpacked in one go, when that can be done quickly and it checks out whole
     /// within maxBytes; nullopt otherwise, with nothing counted: stream() then tells why.
     virtual std::optional<QByteArray> whole(const QString& name, std::int64_t maxBytes) = 0;
+    /// whole() handed out while it unpacks; null where whole() gives nullopt, or (without
+    /// anything counted) when unpacking then fails.
+    virtual std::unique_ptr<PartInPieces> wholeInPieces(const QString& name, std::int64_t maxBytes);
 };
 
 class ZipArchive : public WorkbookParts {
@@ -73,8 +117,19 @@ public:
     /// A deflated part is read as it is stored and inflated by libdeflate into a buffer of
     /// the size its header gives, which must come out exactly, checksum included.
     std::optional<QByteArray> whole(const QString& name, std::int64_t maxBytes) override;
+    /// The same checks, and the part inflated by zlib in a second thread.
+    std::unique_ptr<PartInPieces> wholeInPieces(const QString& name,
+                                                std::int64_t maxBytes) override;
 
 private:
+    /// A deflated part as stored, which whole() may unpack: within the limits, and stored
+    /// in no more bytes than deflate can need.
+    struct Packed {
+        QByteArray bytes;
+        std::int64_t size = 0; // unpacked
+        std::uint32_t crc = 0;
+    };
+    std::optional<Packed> packed(const QString& name, std::int64_t maxBytes);
     ZipArchive(zip* archive, const ReadLimits& limits);
     static std::unique_ptr<ZipArchive> checked(zip* archive, const ReadLimits& limits,
                                                ZipProblem& problem);
