@@ -37,13 +37,17 @@ awk 'BEGIN { for (r = 1; r <= 32000; r++) { line = "";
     print line } }' > "$work/formulas.csv"
 fi
 
-# Median seconds and peak MiB of a command over the runs.
+# Median seconds and peak MiB of a command over the runs. The wall time is taken to the
+# millisecond around /usr/bin/time, whose own figure has only two decimals.
 measure() {
-    local times=() mems=() i
+    local times=() mems=() i start end
     for ((i = 0; i < runs; i++)); do
-        /usr/bin/time -f "%e %M" -o "$work/t" "$@" > /dev/null 2>&1 || true
-        read -r t m < "$work/t"
-        times+=("$t"); mems+=("$m")
+        start=$(date +%s%N)
+        /usr/bin/time -f "%M" -o "$work/t" "$@" > /dev/null 2>&1 || true
+        end=$(date +%s%N)
+        read -r m < "$work/t"
+        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')")
+        mems+=("$m")
     done
     local tm mm
     tm=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 
 namespace calc::detail {
 
@@ -114,14 +115,14 @@ int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes, Consta
     const int lastCol = std::clamp(sheet.LastCol, 0, cols);
     const int lastRow = std::clamp(sheet.LastRow, 0, sheet.SheetRows);
     int pending = 0;
-    const auto classify = [&](int c, int r, auto collect) {
+    const auto classifyInto = [&](int c, int r, auto collect, FormulaTexts* into, int& count) {
         const QString& t = sheet.CellText[c][r];
         const char16_t m = t.isEmpty() ? u'\0' : t.front().unicode();
         if (m == u'=') {
             sheet.CellKind[c][r] = core::kindPending;
-            ++pending;
-            if (formulas)
-                (formulas->*collect)(c, r, t);
+            ++count;
+            if (into)
+                (into->*collect)(c, r, t);
             return;
         }
         sheet.CellKind[c][r] = core::kindConst;
@@ -134,6 +135,9 @@ int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes, Consta
                 : m == core::NumberMark                             ? ClassCounted
                                                                     : ClassText;
     };
+    const auto classify = [&](int c, int r, auto collect) {
+        classifyInto(c, r, collect, formulas, pending);
+    };
     if (TextsLieByRow(sheet, lastCol, lastRow)) {
         for (int r = 1; r <= lastRow; ++r)
             for (int c = 1; c <= lastCol; ++c)
@@ -144,13 +148,33 @@ int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes, Consta
         // Room for a full used area: pages that no formula fills are never touched.
         if (formulas)
             formulas->m_formulas.reserve(std::size_t(lastCol) * std::size_t(lastRow));
-        for (int c = 1; c <= lastCol; ++c) {
-            const auto& texts = sheet.CellText[c];
-            for (int r = 1; r <= lastRow; ++r) {
-                if (r + PrefetchDistance <= lastRow)
-                    PrefetchText(texts[r + PrefetchDistance]);
-                classify(c, r, &FormulaTexts::add);
+        const auto classifyColumns = [&](int from, int to, FormulaTexts* into, int& count) {
+            for (int c = from; c <= to; ++c) {
+                const auto& texts = sheet.CellText[c];
+                for (int r = 1; r <= lastRow; ++r) {
+                    if (r + PrefetchDistance <= lastRow)
+                        PrefetchText(texts[r + PrefetchDistance]);
+                    classifyInto(c, r, &FormulaTexts::add, into, count);
+                }
             }
+        };
+        // A large sheet's right half is classified in a second thread; its formulas follow
+        // those of the left half, in pass order.
+        constexpr int LargeRows = 4096;
+        if (lastRow >= LargeRows && lastCol >= 2) {
+            const int half = lastCol / 2;
+            FormulaTexts right;
+            int rightPending = 0;
+            std::thread second(classifyColumns, half + 1, lastCol, formulas ? &right : nullptr,
+                               std::ref(rightPending));
+            classifyColumns(1, half, formulas, pending);
+            second.join();
+            pending += rightPending;
+            if (formulas)
+                formulas->m_formulas.insert(formulas->m_formulas.end(), right.m_formulas.begin(),
+                                            right.m_formulas.end());
+        } else {
+            classifyColumns(1, lastCol, formulas, pending);
         }
     }
     for (int c = 1; c <= lastCol; ++c)

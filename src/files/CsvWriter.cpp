@@ -133,6 +133,8 @@ struct RowLines {
     int count = 0;
     std::array<Line, Size> lines;
     std::array<Ends, Size> ends;
+    /// The lines one after another, each ended by CR LF, where join() made them so.
+    Line joined;
 
     void start(int firstRow, int rows)
     {
@@ -141,6 +143,15 @@ struct RowLines {
         for (int j = 0; j < count; ++j) {
             lines[std::size_t(j)].clear();
             ends[std::size_t(j)].count = 0;
+        }
+        joined.clear();
+    }
+    void join()
+    {
+        for (int j = 0; j < count; ++j) {
+            joined.append(lines[std::size_t(j)].view());
+            joined.append(u'\r');
+            joined.append(u'\n');
         }
     }
 };
@@ -239,6 +250,24 @@ public:
             m_file.write(QByteArrayView("\xFF\xFE", 2));
     }
 
+    /// Adds the lines of a block; in Unicode they are joined already.
+    void addLines(const RowLines& rows, qsizetype separatorSize, int c1)
+    {
+        if (!m_unicode) {
+            for (int j = 0; j < rows.count; ++j)
+                addLine(rows.lines[std::size_t(j)].view(), rows.ends[std::size_t(j)], separatorSize,
+                        c1, rows.first + j);
+            return;
+        }
+        flush();
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+            m_file.write(QByteArrayView(reinterpret_cast<const char*>(rows.joined.data()),
+                                        rows.joined.size() * 2));
+        else
+            m_file.write(
+                QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(rows.joined.view())));
+    }
+
     /// Adds the line of row r, its fields ending at `ends` and parted by separators of
     /// separatorSize characters.
     void addLine(QStringView line, const RowLines::Ends& ends, qsizetype separatorSize, int c1,
@@ -301,31 +330,41 @@ private:
     int m_lossyRow = 0;
 };
 
+/// How the blocks of rows are made.
+struct Making {
+    /// A second thread makes two blocks in three meanwhile, with the same makeLines, which
+    /// must then only read the cells; the caller makes the third and uses them all.
+    bool inTwo = false;
+    /// The block's lines are joined (RowLines::join) where they are made.
+    bool joined = false;
+};
+
 /// Rows r1..r2 of the block, made by makeLines(rows) a block of rows at a time and handed to
-/// `use` in their order. `inTwo`: a second thread makes every other block meanwhile, with the
-/// same makeLines, which must then only read the cells.
+/// `use` in their order.
 template <typename MakeLines>
-void forEachLine(const Block& b, MakeLines makeLines,
-                 const std::function<void(const RowLines&, int)>& use, bool inTwo = false)
+void forEachBlock(const Block& b, MakeLines makeLines,
+                  const std::function<void(const RowLines&)>& use, Making making = {})
 {
     const int blocks = b.r2 >= b.r1 ? (b.r2 - b.r1) / RowLines::Size + 1 : 0;
     const auto make = [&](RowLines& rows, int k) {
         const int first = b.r1 + k * RowLines::Size;
         rows.start(first, std::min(RowLines::Size, b.r2 - first + 1));
         makeLines(rows);
+        if (making.joined)
+            rows.join();
     };
-    // The odd blocks, when they are made in the second thread.
-    const auto odd = std::make_unique<MadeAhead<RowLines>>(
-        inTwo ? blocks / 2 : 0, [&](RowLines& rows, int m) { make(rows, 2 * m + 1); });
+    // Blocks 1, 2, 4, 5, 7, ... in the second thread; m counts them.
+    const int theirs = making.inTwo ? blocks - (blocks + 2) / 3 : 0;
+    const auto second = std::make_unique<MadeAhead<RowLines>>(
+        theirs, [&](RowLines& rows, int m) { make(rows, m + m / 2 + 1); });
     auto own = std::make_unique<RowLines>();
     for (int k = 0; k < blocks; ++k) {
         const RowLines* rows = own.get();
-        if (inTwo && k % 2 == 1)
-            rows = &odd->take(k / 2);
+        if (making.inTwo && k % 3 != 0)
+            rows = &second->take(k - k / 3 - 1);
         else
             make(*own, k);
-        for (int j = 0; j < rows->count; ++j)
-            use(*rows, j);
+        use(*rows);
     }
 }
 
@@ -338,14 +377,14 @@ core::Result<core::Unit> writeRows(App& app, const QString& path, const Block& b
     if (!file.isOpen())
         return file.commit();
     ExportText text(app.SaveUnicode, file);
-    forEachLine(
+    forEachBlock(
         b, makeLines,
-        [&](const RowLines& rows, int j) {
-            text.addLine(rows.lines[std::size_t(j)].view(), rows.ends[std::size_t(j)],
-                         separatorSize, b.c1, rows.first + j);
-            app.window().processEvents();
+        [&](const RowLines& rows) {
+            text.addLines(rows, separatorSize, b.c1);
+            for (int j = 0; j < rows.count; ++j)
+                app.window().processEvents();
         },
-        inTwo);
+        Making{inTwo, app.SaveUnicode});
     text.flush();
     core::Result<core::Unit> written = file.commit();
     if (!written)
@@ -364,9 +403,9 @@ core::Result<core::Unit> writeRows(App& app, const QString& path, const Block& b
 template <typename MakeLines> QStringList lines(const Block& b, MakeLines makeLines)
 {
     QStringList lines;
-    forEachLine(b, makeLines, [&](const RowLines& rows, int j) {
-        const Line& line = rows.lines[std::size_t(j)];
-        lines.append(line.view().toString());
+    forEachBlock(b, makeLines, [&](const RowLines& rows) {
+        for (int j = 0; j < rows.count; ++j)
+            lines.append(rows.lines[std::size_t(j)].view().toString());
     });
     return lines;
 }

@@ -75,6 +75,9 @@ TEST_F(CsvExportTest, AFileOfManyBlocksOfLinesRoundTripsInItsOrder)
     openText(lines.toUtf8());
     ASSERT_EQ(app.sheet.LastRow, 2000);
     EXPECT_EQ(csv(2), utf16(lines));
+    app.SaveUnicode = false;
+    EXPECT_EQ(csv(2), files::EncodeAnsi(lines));
+    EXPECT_TRUE(fakes.ui.messages.empty());
 }
 
 TEST_F(CsvExportTest, TextsThatWouldReadBackAsSomethingElseKeepAnApostrophe)
