@@ -123,11 +123,16 @@ namespace {
 /// Whether a text without trailing controls is numeric text, and its value when it is.
 bool scanNumericText(QStringView t, double& value)
 {
+    if (t.isEmpty())
+        return false;
+    // Most texts show at their first character that they spell no number.
+    const QChar first = t[0];
+    if (!isDigit(first) && first != u' ' && first != u'+' && first != u'-' && first != u'.'
+        && first != u'E' && first != u'e')
+        return false;
     // A short plain number (no E in front) needs no more.
     if (scanShortNumber(t, value))
         return true;
-    if (t.isEmpty())
-        return false;
     // "E5" is 0 x 10^5 in the notation but is meant as a text.
     const auto isE = [](QChar ch) { return ch == u'E' || ch == u'e'; };
     if (isE(t[0]) || (t.size() > 1 && t[0] == u'-' && isE(t[1])))
