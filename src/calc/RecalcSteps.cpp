@@ -1,6 +1,7 @@
 #include "calc/RecalcSteps.h"
 
 #include "calc/RecalcMemo.h"
+#include "core/Beside.h"
 #include "core/Cells.h"
 #include "platform/Dialogs.h"
 #include "sheet/Display.h"
@@ -9,7 +10,6 @@
 #include <QLocale>
 #include <algorithm>
 #include <cstdint>
-#include <thread>
 
 namespace calc::detail {
 
@@ -165,10 +165,11 @@ int ClassifyCells(App& app, FormulaTexts* formulas, SettleArray* classes, Consta
             const int half = lastCol / 2;
             FormulaTexts right;
             int rightPending = 0;
-            std::thread second(classifyColumns, half + 1, lastCol, formulas ? &right : nullptr,
-                               std::ref(rightPending));
-            classifyColumns(1, half, formulas, pending);
-            second.join();
+            const auto rightHalf = [&] {
+                classifyColumns(half + 1, lastCol, formulas ? &right : nullptr, rightPending);
+            };
+            const auto leftHalf = [&] { classifyColumns(1, half, formulas, pending); };
+            core::RunBeside(rightHalf, leftHalf);
             pending += rightPending;
             if (formulas)
                 formulas->m_formulas.insert(formulas->m_formulas.end(), right.m_formulas.begin(),

@@ -250,40 +250,44 @@ public:
             m_file.write(QByteArrayView("\xFF\xFE", 2));
     }
 
-    /// Adds the lines of a block; in Unicode they are joined already.
+    /// Adds the lines of a block, which in Unicode are joined already (RowLines::join);
+    /// `separatorSize` characters part their fields.
     void addLines(const RowLines& rows, qsizetype separatorSize, int c1)
     {
-        if (!m_unicode) {
-            for (int j = 0; j < rows.count; ++j)
-                addLine(rows.lines[std::size_t(j)].view(), rows.ends[std::size_t(j)], separatorSize,
-                        c1, rows.first + j);
+        if (m_unicode) {
+            if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+                m_file.write(QByteArrayView(reinterpret_cast<const char*>(rows.joined.data()),
+                                            rows.joined.size() * 2));
+            else
+                m_file.write(
+                    QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(rows.joined.view())));
             return;
         }
-        flush();
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
-            m_file.write(QByteArrayView(reinterpret_cast<const char*>(rows.joined.data()),
-                                        rows.joined.size() * 2));
-        else
-            m_file.write(
-                QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(rows.joined.view())));
+        for (int j = 0; j < rows.count; ++j)
+            addAnsiLine(rows.lines[std::size_t(j)].view(), rows.ends[std::size_t(j)], separatorSize,
+                        c1, rows.first + j);
     }
 
-    /// Adds the line of row r, its fields ending at `ends` and parted by separators of
-    /// separatorSize characters.
-    void addLine(QStringView line, const RowLines::Ends& ends, qsizetype separatorSize, int c1,
-                 int r)
+    void flush()
     {
-        if (m_unicode) {
-            m_text += line;
-            m_text += u"\r\n";
-            if (m_text.size() >= ChunkChars)
-                flush();
-            return;
-        }
+        m_file.write(m_ansi);
+        m_ansi.resize(0);
+    }
+
+    /// The name of the first cell that did not convert; empty when all did.
+    QString lossyCell() const { return core::CellName(m_lossyCol, m_lossyRow); }
+
+private:
+    static constexpr qsizetype ChunkBytes = 128 * 1024;
+
+    /// Adds the line of row r, its fields ending at `ends`.
+    void addAnsiLine(QStringView line, const RowLines::Ends& ends, qsizetype separatorSize, int c1,
+                     int r)
+    {
         bool lossless = true;
         m_ansi += toAnsi(line, &lossless);
         m_ansi += "\r\n";
-        if (m_ansi.size() >= ChunkChars)
+        if (m_ansi.size() >= ChunkBytes)
             flush();
         if (lossless || m_lossyCol > 0)
             return;
@@ -301,30 +305,8 @@ public:
         }
     }
 
-    void flush()
-    {
-        if (m_unicode) {
-            if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
-                m_file.write(QByteArrayView(reinterpret_cast<const char*>(m_text.utf16()),
-                                            m_text.size() * 2));
-            else
-                m_file.write(QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(m_text)));
-            m_text.resize(0);
-        } else {
-            m_file.write(m_ansi);
-            m_ansi.resize(0);
-        }
-    }
-
-    /// The name of the first cell that did not convert; empty when all did.
-    QString lossyCell() const { return core::CellName(m_lossyCol, m_lossyRow); }
-
-private:
-    static constexpr qsizetype ChunkChars = 128 * 1024;
-
     bool m_unicode;
     SafeFileWriter& m_file;
-    QString m_text;
     QByteArray m_ansi;
     int m_lossyCol = 0;
     int m_lossyRow = 0;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace files {
@@ -21,8 +23,13 @@ public:
         : m_count(count)
         , m_make(std::move(make))
     {
-        if (m_count > 1)
+        if (m_count <= 1)
+            return;
+        try {
             m_thread = std::thread([this] { makeAll(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: take() makes each item.
+        }
     }
     ~MadeAhead()
     {

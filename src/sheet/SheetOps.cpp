@@ -1,5 +1,6 @@
 #include "sheet/SheetOps.h"
 
+#include "core/Beside.h"
 #include "core/Cells.h"
 #include "platform/Clipboard.h"
 #include "platform/FileHold.h"
@@ -9,7 +10,6 @@
 #include "state/App.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace sheet {
 
@@ -40,9 +40,9 @@ void ResizeSheet(App& app)
     // of its columns are made in a second thread.
     constexpr std::size_t LargeRows = 4096;
     if (rows >= LargeRows) {
-        std::thread second(resizeColumns, MaxCols / 2 + 1, MaxCols);
-        resizeColumns(0, MaxCols / 2);
-        second.join();
+        const auto right = [&] { resizeColumns(MaxCols / 2 + 1, MaxCols); };
+        const auto left = [&] { resizeColumns(0, MaxCols / 2); };
+        core::RunBeside(right, left);
     } else {
         resizeColumns(0, MaxCols);
     }

@@ -1,5 +1,7 @@
 #include "files/xlsx/XlsxZip.h"
 
+#include "core/Beside.h"
+
 #include <QFile>
 
 #include <libdeflate.h>
@@ -469,12 +471,15 @@ bool ZipWriter::add(const QByteArray& name, QByteArrayView data)
         const auto cut = std::size_t(data.size() * 3 / 10); // zlib is about half as fast
         const std::size_t rest = std::size_t(data.size()) - cut;
         std::optional<QByteArray> front;
-        std::thread worker([&] { front = deflateFront(data.first(qsizetype(cut))); });
+        const auto deflateTheFront = [&] { front = deflateFront(data.first(qsizetype(cut))); };
         QByteArray back(qsizetype(libdeflate_deflate_compress_bound(compressor, rest)),
                         Qt::Uninitialized);
-        const std::size_t packedRest = libdeflate_deflate_compress(
-            compressor, data.data() + cut, rest, back.data(), std::size_t(back.size()));
-        worker.join();
+        std::size_t packedRest = 0;
+        const auto deflateTheRest = [&] {
+            packedRest = libdeflate_deflate_compress(compressor, data.data() + cut, rest,
+                                                     back.data(), std::size_t(back.size()));
+        };
+        core::RunBeside(deflateTheFront, deflateTheRest);
         if (!front || packedRest == 0)
             return false;
         m_out.append(*front);
