@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -106,10 +110,36 @@ private:
     qsizetype m_left = 0;
 };
 
+/// Allocates zeroed memory for plain elements and leaves value-initialised ones as that
+/// memory has them: a large column of zeros costs no pages until it is written. An element
+/// given up is zeroed again for the next one there.
+template <typename T> struct ZeroedAllocator {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <typename U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n)
+    {
+        if (void* memory = std::calloc(n, sizeof(T)))
+            return static_cast<T*>(memory);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <typename U> void construct(U*) noexcept {}
+    template <typename U, typename... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <typename U> void destroy(U* p) noexcept { *p = U(); }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+
 /// A column of one cell array: index 0 is unused, rows are 1..SheetRows.
 template <typename T> using Column = std::vector<T>;
 /// One cell array: columns 1..26 (index 0 unused), each a Column.
 template <typename T> using CellArray = std::array<Column<T>, MaxCols + 1>;
+/// The cells' ruled lines: mostly none, so their columns take pages only where written.
+using LineColumn = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
 
 /// The one in-memory worksheet: four cell arrays, the grid's display strings and the
 /// sheet-wide state. Indices are 1-based as the user sees them: CellText[c][r] is cell
@@ -119,7 +149,7 @@ struct Sheet {
     CellArray<double> CellValue;
     CellArray<std::uint8_t> CellKind;
     /// CellLines[plane][c][r], planes 1..5 (index 0 unused).
-    std::array<CellArray<std::uint8_t>, LinePlanes + 1> CellLines;
+    std::array<std::array<LineColumn, MaxCols + 1>, LinePlanes + 1> CellLines;
     /// The grid's own strings: GridText[c][r] for c 0..26, r 0..SheetRows. Row 0 holds the
     /// column headings, column 0 the row numbers, the rest the display texts.
     std::array<Column<QString>, MaxCols + 1> GridText;

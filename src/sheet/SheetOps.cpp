@@ -31,8 +31,9 @@ void ResizeSheet(App& app)
             sheet.CellText[c].resize(rows);
             sheet.CellValue[c].resize(rows, 0.0);
             sheet.CellKind[c].resize(rows, 0);
+            // Zeroed without touching their pages.
             for (int p = 1; p <= LinePlanes; ++p)
-                sheet.CellLines[p][c].resize(rows, 0);
+                sheet.CellLines[p][c].resize(rows);
         }
     };
     // Most of the time a large sheet takes goes to the first touch of its new pages: half
