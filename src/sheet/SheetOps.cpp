@@ -1,6 +1,5 @@
 #include "sheet/SheetOps.h"
 
-#include "core/Beside.h"
 #include "core/Cells.h"
 #include "platform/Clipboard.h"
 #include "platform/FileHold.h"
@@ -23,28 +22,21 @@ void ResizeSheet(App& app)
     // A run that makes no displays keeps only the column headings of the grid strings: no
     // row numbers either, as no grid shows them.
     const std::size_t shownRows = app.Displays == CellDisplays::None ? 1 : rows;
-    const auto resizeColumns = [&](int from, int to) {
-        for (int c = from; c <= to; ++c) {
-            sheet.GridText[c].resize(shownRows);
-            if (c == 0)
-                continue;
-            sheet.CellText[c].resize(rows);
-            sheet.CellValue[c].resize(rows, 0.0);
-            sheet.CellKind[c].resize(rows, 0);
-            // Zeroed without touching their pages.
-            for (int p = 1; p <= LinePlanes; ++p)
+    for (int c = 0; c <= MaxCols; ++c) {
+        sheet.GridText[c].resize(shownRows);
+        if (c == 0)
+            continue;
+        sheet.CellText[c].resize(rows);
+        sheet.CellValue[c].resize(rows, 0.0);
+        sheet.CellKind[c].resize(rows, 0);
+        // A run without displays seldom draws lines: there they take no pages until drawn.
+        // A window's sheet has them made at once, as its commands go over them.
+        for (int p = 1; p <= LinePlanes; ++p) {
+            if (app.Displays == CellDisplays::None)
                 sheet.CellLines[p][c].resize(rows);
+            else
+                sheet.CellLines[p][c].resize(rows, 0);
         }
-    };
-    // Most of the time a large sheet takes goes to the first touch of its new pages: half
-    // of its columns are made in a second thread.
-    constexpr std::size_t LargeRows = 4096;
-    if (rows >= LargeRows) {
-        const auto right = [&] { resizeColumns(MaxCols / 2 + 1, MaxCols); };
-        const auto left = [&] { resizeColumns(0, MaxCols / 2); };
-        core::RunBeside(right, left);
-    } else {
-        resizeColumns(0, MaxCols);
     }
     app.grid.rowCount = sheet.SheetRows + 1;
     app.window().gridChanged(platform::GridChange::Layout);
