@@ -12,6 +12,9 @@
 #include <optional>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -130,13 +133,25 @@ qsizetype lineEnd(const char* data, qsizetype from, qsizetype size)
 
 /// Decodes bytes already checked to be valid UTF-8 into out, which has room for as many
 /// characters as there are bytes; returns the number of characters. Runs of ASCII, most of a
-/// line, go eight bytes at a time.
+/// line, go sixteen or eight bytes at a time.
 qsizetype decodeValidUtf8(QByteArrayView bytes, char16_t* out)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
     char16_t* const start = out;
     while (p < end) {
+#ifdef __SSE2__
+        while (end - p >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(chunk) != 0)
+                break;
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(chunk, zero));
+            p += 16;
+            out += 16;
+        }
+#endif
         while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
