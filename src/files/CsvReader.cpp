@@ -55,34 +55,35 @@ bool isPrintableAscii(QStringView text)
                        [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() < 0x7F; });
 }
 
-/// A field is as wide as it stands, and a number as wide as it will be shown at least:
-/// thousands separators must not cut 9800 to "9,80". Where both are printable ASCII (the
-/// grouped form always is), the field is as wide as this many such characters; -1 when the
-/// measure has to tell.
-qsizetype asciiWidthOf(QStringView field, bool printable, QChar mark, double value)
-{
-    if (!printable)
-        return -1;
-    qsizetype length = field.size();
-    if (mark == core::NumberMark && std::abs(value) >= 999.5) {
-        const int grouped = groupedLength(value);
-        if (grouped == 0)
-            return -1;
-        length = std::max<qsizetype>(length, grouped);
-    }
-    return length;
-}
-
-/// The width of a field in whole units, by the measure (see asciiWidthOf).
+/// The width of a field in whole units. A field is as wide as it stands, and a number as
+/// wide as it will be shown at least: thousands separators must not cut 9800 to "9,80". Where
+/// both are printable ASCII (the grouped form always is) and the measure counts such
+/// characters, their lengths tell without measuring.
 int unitsOf(const App& app, QStringView field, const QString& text, double value, int unit,
             QString& scratch)
 {
+    const bool grouped = text[0] == core::NumberMark && std::abs(value) >= 999.5;
+    if (isPrintableAscii(field)) {
+        const int groupedChars = grouped ? groupedLength(value) : 0;
+        const int px = grouped && groupedChars == 0
+            ? -1
+            : app.measure().asciiPixels(std::max<qsizetype>(field.size(), groupedChars));
+        if (px >= 0)
+            return (px + unit - 1) / unit;
+    }
     // The measure only reads the text: a view of the field needs no copy.
     int px = sheet::TextPixels(app, QString::fromRawData(field.data(), field.size()));
-    if (text[0] == core::NumberMark && std::abs(value) >= 999.5
-        && core::FormatNumberInto(value, core::NumberFormat{1, 0, u'n'}, scratch))
+    if (grouped && core::FormatNumberInto(value, core::NumberFormat{1, 0, u'n'}, scratch))
         px = std::max(px, sheet::TextPixels(app, scratch));
     return (px + unit - 1) / unit;
+}
+
+/// Writes the mark and then the text into out; returns the length written.
+qsizetype writeMarked(char16_t mark, QStringView text, QChar* out)
+{
+    out[0] = QChar(mark);
+    std::copy(text.begin(), text.end(), out + 1);
+    return text.size() + 1;
 }
 
 /// Writes the stored form of a non-empty imported field into out, which has room for
@@ -90,24 +91,19 @@ int unitsOf(const App& app, QStringView field, const QString& text, double value
 /// value in `value`.
 qsizetype storeCellText(QStringView field, QChar* out, double& value)
 {
-    const auto withMark = [&](char16_t mark, QStringView rest) {
-        out[0] = QChar(mark);
-        std::copy(rest.begin(), rest.end(), out + 1);
-        return rest.size() + 1;
-    };
     if (field[0] == u'\'') {
         if (core::IsNumericText(field.mid(1))) {
             std::copy(field.begin(), field.end(), out);
             return field.size();
         }
-        return withMark(core::TextMark, field.mid(1));
+        return writeMarked(core::TextMark, field.mid(1), out);
     }
     if (field[0] == u'=') {
         edit::NormalizeFormulaInto(field, out);
         return field.size();
     }
-    return withMark(core::NumericTextValue(field, value) ? core::NumberMark : core::TextMark,
-                    field);
+    return writeMarked(core::NumericTextValue(field, value) ? core::NumberMark : core::TextMark,
+                       field, out);
 }
 
 /// The stored form of a non-empty imported field, in a text of its own.
@@ -137,12 +133,13 @@ public:
     /// A field known to be a number.
     QString storeNumber(QStringView field)
     {
-        QString text;
-        QChar* out = m_blocks ? m_blocks->reserve(field.size() + 1)
-                              : (text = QString(field.size() + 1, Qt::Uninitialized)).data();
-        out[0] = core::NumberMark;
-        std::copy(field.begin(), field.end(), out + 1);
-        return m_blocks ? m_blocks->commit(field.size() + 1) : text;
+        if (!m_blocks) {
+            QString text(field.size() + 1, Qt::Uninitialized);
+            writeMarked(core::NumberMark, field, text.data());
+            return text;
+        }
+        return m_blocks->commit(
+            writeMarked(core::NumberMark, field, m_blocks->reserve(field.size() + 1)));
     }
 
 private:
@@ -245,7 +242,6 @@ std::array<int, core::MaxCols + 1> storeFields(App& app, MadeAhead<FieldBlock>& 
     core::Sheet& sheet = app.sheet;
     std::array<int, core::MaxCols + 1> widest{};
     const int unit = sheet::CharUnit(app, 1);
-    const platform::TextMeasure& measure = app.measure();
     QString scratch;
     TextStore store(app);
     for (int k = 0; k < blocks.count(); ++k) {
@@ -270,15 +266,8 @@ std::array<int, core::MaxCols + 1> storeFields(App& app, MadeAhead<FieldBlock>& 
                 // at(): a stored text stays where it lies.
                 if (text.at(0) == core::NumberMark)
                     sheet.CellValue[i][j] = value;
-                if (unit > 0) {
-                    const qsizetype ascii =
-                        asciiWidthOf(field, isPrintableAscii(field), text.at(0), value);
-                    const int px = ascii >= 0 ? measure.asciiPixels(ascii) : -1;
-                    wide = std::max(
-                        wide,
-                        px >= 0 ? (px + unit - 1) / unit
-                                : unitsOf(app, field, text, sheet.CellValue[i][j], unit, scratch));
-                }
+                if (unit > 0)
+                    wide = std::max(wide, unitsOf(app, field, text, value, unit, scratch));
                 sheet.CellText[i][j] = std::move(text);
             }
         }
